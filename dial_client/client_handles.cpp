@@ -21,13 +21,15 @@ constexpr uint32_t kVersionUntold = 0x10000;
 
 constexpr char kMessageName[] = "TarvelQuorda";
 
-uint32_t registerMessage() noexcept { return RegisterWindowMessageA(kMessageName); }
+uint32_t registerMessage() noexcept {
+    return RegisterWindowMessageA(kMessageName);
+}
 
 // The count raised by an open in progress. Unless the open succeeds, the
 // count goes back to what it was, and the engine that this open loaded is
 // released again, so that a later open loads it afresh.
 class OpenAttempt {
-public:
+  public:
     OpenAttempt() noexcept : firstOpen_(openCount == 0) {
         if (firstOpen_) {
             engineBinding().load();
@@ -46,7 +48,7 @@ public:
     }
     void succeed() noexcept { succeeded_ = true; }
 
-private:
+  private:
     bool firstOpen_;
     bool succeeded_ = false;
 };
@@ -122,6 +124,8 @@ uint32_t QUORDA_CALL Quorda_GetLastErrorCode(QuordaHandle *handle) {
     return handle->client->lastError;
 }
 
-uint32_t QUORDA_CALL Quorda_RegisterMessage(void) { return registerMessage(); }
+uint32_t QUORDA_CALL Quorda_RegisterMessage(void) {
+    return registerMessage();
+}
 
 } // extern "C"

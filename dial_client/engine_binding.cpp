@@ -22,12 +22,16 @@ constinit EngineBinding theBinding;
 
 } // namespace
 
-EngineBinding &engineBinding() noexcept { return theBinding; }
+EngineBinding &engineBinding() noexcept {
+    return theBinding;
+}
 
 // A library still loaded when this module unloads stays loaded: clients that
 // the host left open live in it, and freeing a library while the loader is
 // detaching this one is not safe.
-EngineBinding::~EngineBinding() { library_.release(); }
+EngineBinding::~EngineBinding() {
+    library_.release();
+}
 
 int32_t EngineBinding::load() noexcept {
     RegistryKey key;
@@ -70,14 +74,13 @@ int32_t EngineBinding::CloseQuorda(EngineClient *client) const noexcept {
 
 int32_t EngineBinding::ChangeStatusWindow(EngineClient *client, uint32_t form,
                                           const void *record) const noexcept {
-    return forward<TqChangeStatusWindowFn>(EngineEntry::TqChangeStatusWindow, client, form,
-                                           record);
+    return forward<TqChangeStatusWindowFn>(EngineEntry::TqChangeStatusWindow, client, form, record);
 }
 
 int32_t EngineBinding::ChangeStatusWindowOnShift(EngineClient *client, uint32_t form,
                                                  const void *record) const noexcept {
-    return forward<TqChangeStatusWindowOnShiftFn>(EngineEntry::TqChangeStatusWindowOnShift,
-                                                  client, form, record);
+    return forward<TqChangeStatusWindowOnShiftFn>(EngineEntry::TqChangeStatusWindowOnShift, client,
+                                                  form, record);
 }
 
 int32_t EngineBinding::GetVersion(EngineClient *client, uint32_t *version) const noexcept {
@@ -86,8 +89,8 @@ int32_t EngineBinding::GetVersion(EngineClient *client, uint32_t *version) const
 
 int32_t EngineBinding::ChangeListViewDefaultItem(EngineClient *client,
                                                  int32_t itemNumber) const noexcept {
-    return forward<TqChangeListViewDefaultItemFn>(EngineEntry::TqChangeListViewDefaultItem,
-                                                  client, itemNumber);
+    return forward<TqChangeListViewDefaultItemFn>(EngineEntry::TqChangeListViewDefaultItem, client,
+                                                  itemNumber);
 }
 
 int32_t EngineBinding::EnableModalDlgEmulation(EngineClient *client,

@@ -30,7 +30,7 @@ inline constexpr std::size_t kEngineEntryCount = 0
     ;
 
 class EngineBinding {
-public:
+  public:
     // A code pointer of any type: what a slot holds.
     using Proc = void (*)();
 
@@ -63,7 +63,7 @@ public:
     int32_t MoveToLaunchState(EngineClient *client) const noexcept;
     int32_t EnableCancelButtonEvent(EngineClient *client, int32_t enable) const noexcept;
 
-private:
+  private:
     template <typename Fn, typename... Args>
     std::invoke_result_t<Fn *, Args...> forward(EngineEntry entry, Args... args) const noexcept {
         // One read of the slot: the call goes through the value read.

@@ -14,20 +14,20 @@
 
 #include <stdint.h>
 
-#define QUORDA_ENGINE_ENTRY_POINTS(X)                                                            \
-    X(TqOpenQuorda)                                                                              \
-    X(TqCloseQuorda)                                                                             \
-    X(TqChangeStatusWindow)                                                                      \
-    X(TqChangeStatusWindowOnShift)                                                               \
-    X(TqCaptureMessage)                                                                          \
-    X(TqReleaseCapture)                                                                          \
-    X(TqGetLastErrorCode)                                                                        \
-    X(TqGetVersion)                                                                              \
-    X(TqChangeListViewDefaultItem)                                                               \
-    X(TqChangeListViewDefaultItemOnShift)                                                        \
-    X(TqChangeStatusWindowAsMenu)                                                                \
-    X(TqEnableModalDlgEmulation)                                                                 \
-    X(TqMoveToLaunchState)                                                                       \
+#define QUORDA_ENGINE_ENTRY_POINTS(X)                                                              \
+    X(TqOpenQuorda)                                                                                \
+    X(TqCloseQuorda)                                                                               \
+    X(TqChangeStatusWindow)                                                                        \
+    X(TqChangeStatusWindowOnShift)                                                                 \
+    X(TqCaptureMessage)                                                                            \
+    X(TqReleaseCapture)                                                                            \
+    X(TqGetLastErrorCode)                                                                          \
+    X(TqGetVersion)                                                                                \
+    X(TqChangeListViewDefaultItem)                                                                 \
+    X(TqChangeListViewDefaultItemOnShift)                                                          \
+    X(TqChangeStatusWindowAsMenu)                                                                  \
+    X(TqEnableModalDlgEmulation)                                                                   \
+    X(TqMoveToLaunchState)                                                                         \
     X(TqEnableCancelButtonEvent)
 
 /* A new client, or null. The record is the initial guide (form QUORDA_FORM_GUIDE). */

@@ -7,7 +7,7 @@
 namespace quordakit {
 
 class ModuleHandle {
-public:
+  public:
     constexpr ModuleHandle() noexcept = default;
     explicit ModuleHandle(HMODULE module) noexcept : module_(module) {}
     ModuleHandle(const ModuleHandle &) = delete;
@@ -31,7 +31,7 @@ public:
         return module;
     }
 
-private:
+  private:
     HMODULE module_ = nullptr;
 };
 

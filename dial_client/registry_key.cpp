@@ -8,8 +8,8 @@ LSTATUS RegistryKey::open(HKEY root, const char *subKeyPath) noexcept {
     close();
     if (root == HKEY_LOCAL_MACHINE)
         return RegOpenKeyExA(root, subKeyPath, 0, KEY_READ, &key_);
-    return RegCreateKeyExA(root, subKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                           KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+    return RegCreateKeyExA(root, subKeyPath, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                           nullptr, &key_, nullptr);
 }
 
 LSTATUS RegistryKey::readString(const char *valueName, RegistryString &text) const noexcept {

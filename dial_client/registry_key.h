@@ -12,7 +12,7 @@ namespace quordakit {
 using RegistryString = std::array<char, 200>;
 
 class RegistryKey {
-public:
+  public:
     constexpr RegistryKey() noexcept = default;
     RegistryKey(const RegistryKey &) = delete;
     RegistryKey &operator=(const RegistryKey &) = delete;
@@ -34,7 +34,7 @@ public:
     // Closes the key if one is open; closing twice is harmless.
     void close() noexcept;
 
-private:
+  private:
     HKEY key_ = nullptr;
 };
 

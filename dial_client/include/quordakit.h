@@ -84,9 +84,8 @@ QUORDA_API int32_t QUORDA_CALL Quorda_SetGuideState(QuordaHandle *handle, const 
 
 /* The guide of the shifted state, as Quorda_SetGuideState. Major version 2. */
 QUORDA_API int32_t QUORDA_CALL Quorda_SetShiftGuideState(QuordaHandle *handle,
-                                                         const char *statusText,
-                                                         const char *label1, const char *label2,
-                                                         const char *label3);
+                                                         const char *statusText, const char *label1,
+                                                         const char *label2, const char *label3);
 
 /* Moves the dial to its launcher. Major version 3. */
 QUORDA_API int32_t QUORDA_CALL Quorda_SetLauncherState(QuordaHandle *handle);
@@ -98,13 +97,11 @@ QUORDA_API int32_t QUORDA_CALL Quorda_ChangeListViewStateDefaultItemNumber(Quord
 
 /* Switches the engine's modal-dialog emulation; the engine decides what the
  * value means. Major version 3. */
-QUORDA_API int32_t QUORDA_CALL Quorda_EnableModalDlgEmulation(QuordaHandle *handle,
-                                                              int32_t enable);
+QUORDA_API int32_t QUORDA_CALL Quorda_EnableModalDlgEmulation(QuordaHandle *handle, int32_t enable);
 
 /* Switches the engine's cancel-button event; the engine decides what the
  * value means. Major version 5. */
-QUORDA_API int32_t QUORDA_CALL Quorda_EnableCancelButtonEvent(QuordaHandle *handle,
-                                                              int32_t enable);
+QUORDA_API int32_t QUORDA_CALL Quorda_EnableCancelButtonEvent(QuordaHandle *handle, int32_t enable);
 
 #ifdef __cplusplus
 }

@@ -54,6 +54,16 @@ TEST_F(ClientHandles, EngineIsLoadedWhileAnyHandleIsOpen) {
               (std::vector<std::string>{closeLine(1), closeLine(2), closeLine(1)}));
 }
 
+// Clients that the host left open belong to the engine: unloading quordakit
+// neither closes them nor releases the engine under them.
+TEST_F(ClientHandles, UnloadingTheModuleLeavesOpenClientsAlone) {
+    ASSERT_NE(api.Open(0), nullptr);
+    unloadQuordakit();
+    EXPECT_TRUE(engineLoaded());
+    EXPECT_EQ(callsIn(journal(), "TqCloseQuorda"), std::vector<std::string>{});
+    FreeLibrary(GetModuleHandleA("Quorda.dll"));
+}
+
 TEST_F(ClientHandles, OpenHandsTheEngineItsParameterAndTheInitialGuide) {
     QuordaHandle *handle = api.Open(-0x7FFFFFFF);
     ASSERT_NE(handle, nullptr);
@@ -129,7 +139,8 @@ std::vector<HandleCall> handleCalls() {
     return {
         {"Close", [](auto &api, auto *h) { return api.Close(h); }},
         {"GetVersion", [](auto &api, auto *h) { return api.GetVersion(h, &version); }},
-        {"SetGuideState", [](auto &api, auto *h) { return api.SetGuideState(h, "s", "a", "b", "c"); }},
+        {"SetGuideState",
+         [](auto &api, auto *h) { return api.SetGuideState(h, "s", "a", "b", "c"); }},
         {"SetShiftGuideState",
          [](auto &api, auto *h) { return api.SetShiftGuideState(h, "s", "a", "b", "c"); }},
         {"SetLauncherState", [](auto &api, auto *h) { return api.SetLauncherState(h); }},

@@ -12,7 +12,7 @@ using quordakit::EngineBinding;
 using quordakit::EngineEntry;
 
 class EngineBindingTest : public StandInEngineTest {
-protected:
+  protected:
     void TearDown() override {
         binding.unload();
         StandInEngineTest::TearDown();
@@ -78,7 +78,9 @@ TEST_F(EngineBindingTest, PartialEnginesLoadWithTheirMissingSlotsEmpty) {
         bool (*has)(EngineEntry);
     } const cases[] = {
         {kOpenCloseOnlyEngine,
-         [](EngineEntry e) { return e == EngineEntry::TqOpenQuorda || e == EngineEntry::TqCloseQuorda; }},
+         [](EngineEntry e) {
+             return e == EngineEntry::TqOpenQuorda || e == EngineEntry::TqCloseQuorda;
+         }},
         {kEngineWithoutVersion, [](EngineEntry e) { return e != EngineEntry::TqGetVersion; }},
         {kEngineWithoutLaunch, [](EngineEntry e) { return e != EngineEntry::TqMoveToLaunchState; }},
     };

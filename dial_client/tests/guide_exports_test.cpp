@@ -26,7 +26,8 @@ struct GatedExport {
 };
 
 const GatedExport gatedExports[] = {
-    {"SetGuideState", Needs::AnyMajor, "client 1: TqChangeStatusWindow(0x00010000, record) = -29527",
+    {"SetGuideState", Needs::AnyMajor,
+     "client 1: TqChangeStatusWindow(0x00010000, record) = -29527",
      [](auto &api, auto *h) { return api.SetGuideState(h, "s", "a", "b", "c"); }},
     {"SetShiftGuideState", Needs::Major2,
      "client 1: TqChangeStatusWindowOnShift(0x00010000, record) = -29527",
@@ -83,8 +84,8 @@ TEST_F(GuideExports, VersionGates) {
         QuordaHandle *handle = api.Open(0);
         ASSERT_NE(handle, nullptr);
         for (const auto &e : gatedExports) {
-            SCOPED_TRACE(::testing::Message() << e.name << " on version 0x" << std::hex
-                                              << v.version);
+            SCOPED_TRACE(::testing::Message()
+                         << e.name << " on version 0x" << std::hex << v.version);
             clientOf(handle)->lastError = kSentinel;
             const std::size_t mark = journal().size();
             const int32_t result = e.call(api, handle);
@@ -137,7 +138,9 @@ TEST_F(GuideExports, BothGuideExportsHandTheEngineTheSameRecord) {
     EXPECT_EQ(lines[1],
               R"(client 1: status window (guide): "Ready \"now\"" [Play | (null) | Men\x83\x86])");
     EXPECT_EQ(lines[3], "client 1: TqChangeStatusWindowOnShift(0x00010000, record) = 1");
-    EXPECT_EQ(lines[4], R"(client 1: shifted status window (guide): "Ready \"now\"" [Play | (null) | Men\x83\x86])");
+    EXPECT_EQ(
+        lines[4],
+        R"(client 1: shifted status window (guide): "Ready \"now\"" [Play | (null) | Men\x83\x86])");
     const auto expected = guideRecordBytes(status, play, nullptr, menu);
     EXPECT_EQ(journalBytes(lines[2]), expected);
     EXPECT_EQ(journalBytes(lines[5]), expected);
@@ -163,8 +166,8 @@ TEST_F(GuideExports, ValuesReachTheEngineBitForBit) {
         int32_t value;
         const char *hex;
     } const values[] = {
-        {0, "0x00000000"},          {1, "0x00000001"},          {2, "0x00000002"},
-        {-1, "0xffffffff"},         {INT32_MIN, "0x80000000"},  {INT32_MAX, "0x7fffffff"},
+        {0, "0x00000000"},          {1, "0x00000001"},           {2, "0x00000002"},
+        {-1, "0xffffffff"},         {INT32_MIN, "0x80000000"},   {INT32_MAX, "0x7fffffff"},
         {0x12345678, "0x12345678"}, {-0x12345678, "0xedcba988"},
     };
     struct {
@@ -172,7 +175,9 @@ TEST_F(GuideExports, ValuesReachTheEngineBitForBit) {
         int32_t (*call)(const QuordakitExports &, QuordaHandle *, int32_t);
     } const valueExports[] = {
         {"TqChangeListViewDefaultItem",
-         [](auto &exports, auto *h, int32_t v) { return exports.ChangeListViewStateDefaultItemNumber(h, v); }},
+         [](auto &exports, auto *h, int32_t v) {
+             return exports.ChangeListViewStateDefaultItemNumber(h, v);
+         }},
         {"TqEnableModalDlgEmulation",
          [](auto &exports, auto *h, int32_t v) { return exports.EnableModalDlgEmulation(h, v); }},
         {"TqEnableCancelButtonEvent",
@@ -182,9 +187,9 @@ TEST_F(GuideExports, ValuesReachTheEngineBitForBit) {
         for (const auto &v : values) {
             const std::size_t mark = journal().size();
             EXPECT_EQ(e.call(api, handle, v.value), 1);
-            EXPECT_EQ(journalFrom(mark), std::vector<std::string>{
-                                             std::string("client 1: ") + e.entryPoint + "(" +
-                                             v.hex + ") = 1"});
+            EXPECT_EQ(journalFrom(mark),
+                      std::vector<std::string>{std::string("client 1: ") + e.entryPoint + "(" +
+                                               v.hex + ") = 1"});
         }
     }
     EXPECT_EQ(api.Close(handle), 1);

@@ -8,17 +8,17 @@
 namespace quordakit_tests {
 
 // Every export, without its Quorda_ prefix.
-#define QUORDAKIT_EXPORTS(X)                                                                     \
-    X(Open)                                                                                      \
-    X(Close)                                                                                     \
-    X(GetVersion)                                                                                \
-    X(GetLastErrorCode)                                                                          \
-    X(RegisterMessage)                                                                           \
-    X(SetGuideState)                                                                             \
-    X(SetShiftGuideState)                                                                        \
-    X(SetLauncherState)                                                                          \
-    X(ChangeListViewStateDefaultItemNumber)                                                      \
-    X(EnableModalDlgEmulation)                                                                   \
+#define QUORDAKIT_EXPORTS(X)                                                                       \
+    X(Open)                                                                                        \
+    X(Close)                                                                                       \
+    X(GetVersion)                                                                                  \
+    X(GetLastErrorCode)                                                                            \
+    X(RegisterMessage)                                                                             \
+    X(SetGuideState)                                                                               \
+    X(SetShiftGuideState)                                                                          \
+    X(SetLauncherState)                                                                            \
+    X(ChangeListViewStateDefaultItemNumber)                                                        \
+    X(EnableModalDlgEmulation)                                                                     \
     X(EnableCancelButtonEvent)
 
 // The exports, looked up by name.
@@ -29,32 +29,39 @@ struct QuordakitExports {
 };
 
 class QuordakitTest : public StandInEngineTest {
-protected:
+  protected:
     void SetUp() override {
         StandInEngineTest::SetUp();
         module_ = LoadLibraryA("quordakit.dll");
         ASSERT_NE(module_, nullptr);
-#define QUORDA_LOOK_UP(name)                                                                     \
-    api.name = reinterpret_cast<decltype(api.name)>(                                             \
-        reinterpret_cast<void (*)()>(GetProcAddress(module_, "Quorda_" #name)));                 \
+#define QUORDA_LOOK_UP(name)                                                                       \
+    api.name = reinterpret_cast<decltype(api.name)>(                                               \
+        reinterpret_cast<void (*)()>(GetProcAddress(module_, "Quorda_" #name)));                   \
     ASSERT_NE(api.name, nullptr) << "Quorda_" #name;
         QUORDAKIT_EXPORTS(QUORDA_LOOK_UP)
 #undef QUORDA_LOOK_UP
     }
 
     void TearDown() override {
-        if (module_ != nullptr) {
-            FreeLibrary(module_);
-            EXPECT_EQ(GetModuleHandleA("quordakit.dll"), nullptr);
-        }
+        unloadQuordakit();
         StandInEngineTest::TearDown();
     }
 
-    static EngineClient *clientOf(QuordaHandle *handle) { return handle->client; }
+    void unloadQuordakit() {
+        if (module_ == nullptr)
+            return;
+        FreeLibrary(module_);
+        module_ = nullptr;
+        EXPECT_EQ(GetModuleHandleA("quordakit.dll"), nullptr);
+    }
+
+    static EngineClient *clientOf(QuordaHandle *handle) {
+        return handle->client;
+    }
 
     QuordakitExports api;
 
-private:
+  private:
     HMODULE module_ = nullptr;
 };
 

@@ -22,7 +22,7 @@ bool keyExists(HKEY root, const char *path) {
 }
 
 class RegistryKeyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegDeleteTreeA(HKEY_LOCAL_MACHINE, kTestKey);
         RegDeleteTreeA(HKEY_CURRENT_USER, kTestKey);
@@ -58,8 +58,8 @@ struct ReadCase {
 
 TEST_F(RegistryKeyTest, ReadStringTakesTheTextUpToItsNul) {
     const ReadCase cases[] = {
-        {"a text and its NUL", std::string("C:\\engine\\Quorda.dll") + '\0', REG_SZ,
-         ERROR_SUCCESS, "C:\\engine\\Quorda.dll"},
+        {"a text and its NUL", std::string("C:\\engine\\Quorda.dll") + '\0', REG_SZ, ERROR_SUCCESS,
+         "C:\\engine\\Quorda.dll"},
         {"199 bytes and the NUL", std::string(199, 'a') + '\0', REG_SZ, ERROR_SUCCESS,
          std::string(199, 'a')},
         {"200 bytes and the NUL", std::string(200, 'a') + '\0', REG_SZ, ERROR_MORE_DATA, "prior"},

@@ -19,7 +19,9 @@ constexpr const char *kOptions[] = {"QUORDA_SIM_VERSION", "QUORDA_SIM_RESULT", "
 constexpr const char *kVariants[] = {kFullEngine, kOpenCloseOnlyEngine, kEngineWithoutVersion,
                                      kEngineWithoutLaunch};
 
-std::string moduleName(const char *variant) { return std::string(variant) + ".dll"; }
+std::string moduleName(const char *variant) {
+    return std::string(variant) + ".dll";
+}
 
 } // namespace
 
@@ -30,7 +32,9 @@ std::string programFolder() {
     return folder.substr(0, folder.rfind('\\') + 1);
 }
 
-std::string enginePath(const char *variant) { return programFolder() + moduleName(variant); }
+std::string enginePath(const char *variant) {
+    return programFolder() + moduleName(variant);
+}
 
 bool engineLoaded(const char *variant) {
     return GetModuleHandleA(moduleName(variant).c_str()) != nullptr;
@@ -41,8 +45,8 @@ void StandInEngineTest::SetUp() {
         setOption(option, nullptr);
     char folder[MAX_PATH];
     ASSERT_NE(GetTempPathA(sizeof folder, folder), 0u);
-    journalPath_ = std::string(folder) + "quorda-journal-" + std::to_string(GetCurrentProcessId()) +
-                   ".txt";
+    journalPath_ =
+        std::string(folder) + "quorda-journal-" + std::to_string(GetCurrentProcessId()) + ".txt";
     DeleteFileA(journalPath_.c_str());
     ASSERT_TRUE(SetEnvironmentVariableA("QUORDA_SIM_JOURNAL", journalPath_.c_str()));
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kVendorKey);

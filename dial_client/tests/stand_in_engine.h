@@ -30,7 +30,7 @@ bool engineLoaded(const char *variant = kFullEngine);
 // defaults and an empty journal. It ends with no stand-in loaded (a case that
 // leaves one loaded fails) and the registry key removed.
 class StandInEngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -48,7 +48,7 @@ protected:
     // The lines written since a count taken earlier from journal().size().
     std::vector<std::string> journalFrom(std::size_t mark) const;
 
-private:
+  private:
     std::string journalPath_;
 };
 

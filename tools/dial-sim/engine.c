@@ -115,8 +115,8 @@ int32_t QUORDA_CALL TqCloseQuorda(EngineClient *client) {
     return result;
 }
 
-static int32_t changeStatusWindow(const char *entryPoint, const char *window,
-                                  EngineClient *client, uint32_t form, const void *record) {
+static int32_t changeStatusWindow(const char *entryPoint, const char *window, EngineClient *client,
+                                  uint32_t form, const void *record) {
     if (!knownClient(client, entryPoint))
         return 0;
     const int32_t result = resultOf(client, entryPoint);

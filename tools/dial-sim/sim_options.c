@@ -18,9 +18,13 @@ static uint32_t numberOption(const char *name, uint32_t fallback) {
     return text == NULL ? fallback : (uint32_t)strtoll(text, NULL, 0);
 }
 
-uint32_t simVersion(void) { return numberOption("QUORDA_SIM_VERSION", 0x00050000u); }
+uint32_t simVersion(void) {
+    return numberOption("QUORDA_SIM_VERSION", 0x00050000u);
+}
 
-int32_t simResult(void) { return (int32_t)numberOption("QUORDA_SIM_RESULT", 1); }
+int32_t simResult(void) {
+    return (int32_t)numberOption("QUORDA_SIM_RESULT", 1);
+}
 
 int simFails(const char *entryPoint) {
     char buffer[1024];
