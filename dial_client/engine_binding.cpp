@@ -1,0 +1,112 @@
+#include "engine_binding.h"
+
+#include "registry_key.h"
+
+namespace quordakit {
+
+namespace {
+
+// Where the engine's installer records the engine's full path.
+constexpr char kEngineKeyPath[] = "Software\\Tarvel Corporation\\Shared Info\\Shared Dlls";
+constexpr char kEngineValueName[] = "Quorda.dll";
+
+constexpr const char *kEntryNames[kEngineEntryCount] = {
+#define QUORDA_ENTRY_NAME(name) #name,
+    QUORDA_ENGINE_ENTRY_POINTS(QUORDA_ENTRY_NAME)
+#undef QUORDA_ENTRY_NAME
+};
+
+// Constant-initialized, so that it exists before any other code of the
+// module runs and needs no construction at load.
+constinit EngineBinding theBinding;
+
+} // namespace
+
+EngineBinding &engineBinding() noexcept {
+    return theBinding;
+}
+
+// A library still loaded when this module unloads stays loaded: clients that
+// the host left open live in it, and freeing a library while the loader is
+// detaching this one is not safe.
+EngineBinding::~EngineBinding() {
+    library_.release();
+}
+
+int32_t EngineBinding::load() noexcept {
+    RegistryKey key;
+    if (key.open(HKEY_LOCAL_MACHINE, kEngineKeyPath) != ERROR_SUCCESS)
+        return 0;
+    // A value that is missing or cannot be read leaves the path empty, and an
+    // empty path is not handed to the loader at all.
+    RegistryString path{};
+    key.readString(kEngineValueName, path);
+    if (path[0] == '\0')
+        return 0;
+    library_.reset(LoadLibraryA(path.data()));
+    if (!library_)
+        return 0;
+    for (std::size_t slot = 0; slot < kEngineEntryCount; ++slot)
+        slots_[slot] = reinterpret_cast<Proc>(GetProcAddress(library_.get(), kEntryNames[slot]));
+    return 1;
+}
+
+int32_t EngineBinding::unload() noexcept {
+    slots_.fill(nullptr);
+    if (!library_)
+        return 0;
+    library_.reset();
+    return 1;
+}
+
+EngineBinding::Proc EngineBinding::entryPoint(EngineEntry entry) const noexcept {
+    return slots_[static_cast<std::size_t>(entry)];
+}
+
+EngineClient *EngineBinding::OpenQuorda(int32_t openParam, uint32_t form,
+                                        const GuideRecord *record) const noexcept {
+    return forward<TqOpenQuordaFn>(EngineEntry::TqOpenQuorda, openParam, form, record);
+}
+
+int32_t EngineBinding::CloseQuorda(EngineClient *client) const noexcept {
+    return forward<TqCloseQuordaFn>(EngineEntry::TqCloseQuorda, client);
+}
+
+int32_t EngineBinding::ChangeStatusWindow(EngineClient *client, uint32_t form,
+                                          const void *record) const noexcept {
+    return forward<TqChangeStatusWindowFn>(EngineEntry::TqChangeStatusWindow, client, form, record);
+}
+
+int32_t EngineBinding::ChangeStatusWindowOnShift(EngineClient *client, uint32_t form,
+                                                 const void *record) const noexcept {
+    return forward<TqChangeStatusWindowOnShiftFn>(EngineEntry::TqChangeStatusWindowOnShift, client,
+                                                  form, record);
+}
+
+int32_t EngineBinding::GetVersion(EngineClient *client, uint32_t *version) const noexcept {
+    return forward<TqGetVersionFn>(EngineEntry::TqGetVersion, client, version);
+}
+
+int32_t EngineBinding::ChangeListViewDefaultItem(EngineClient *client,
+                                                 int32_t itemNumber) const noexcept {
+    return forward<TqChangeListViewDefaultItemFn>(EngineEntry::TqChangeListViewDefaultItem, client,
+                                                  itemNumber);
+}
+
+int32_t EngineBinding::EnableModalDlgEmulation(EngineClient *client,
+                                               int32_t enable) const noexcept {
+    return forward<TqEnableModalDlgEmulationFn>(EngineEntry::TqEnableModalDlgEmulation, client,
+                                                enable);
+}
+
+int32_t EngineBinding::MoveToLaunchState(EngineClient *client) const noexcept {
+    return forward<TqMoveToLaunchStateFn>(EngineEntry::TqMoveToLaunchState, client);
+}
+
+int32_t EngineBinding::EnableCancelButtonEvent(EngineClient *client,
+                                               int32_t enable) const noexcept {
+    return forward<TqEnableCancelButtonEventFn>(EngineEntry::TqEnableCancelButtonEvent, client,
+                                                enable);
+}
+
+} // namespace quordakit

@@ -1,0 +1,110 @@
+/*
+ * quordakit: the client library of the dial input control, for 32-bit Windows.
+ *
+ * A host opens the dial with Quorda_Open, sets what the dial's status window
+ * shows while it holds the handle, and gives the handle back with Quorda_Close.
+ * quordakit does not drive the device: the dial engine, Quorda.dll, does. The
+ * engine's path is read from the registry value
+ *     HKEY_LOCAL_MACHINE\Software\Tarvel Corporation\Shared Info\Shared Dlls
+ *     "Quorda.dll"
+ * at the first open, and the engine is released after the last close.
+ *
+ * Results: every function returns 0 (a null handle for Quorda_Open) on
+ * failure and otherwise the engine's own result, unchanged. The reason for a
+ * failure is read with Quorda_GetLastErrorCode: one of the two codes below,
+ * which quordakit stores itself, or a code of the engine's. quordakit never
+ * clears that code, so it tells about the last failure, not the last call.
+ *
+ * Engine versions: the engine reports a version word whose high 16 bits are
+ * its major version. Operations that an engine's major version does not offer
+ * are refused with QUORDA_ERR_ENGINE_VERSION; each function below names the
+ * major version it needs. The version is read once, at each successful open.
+ *
+ * Threads: the library takes no locks. Calls must not overlap; make them from
+ * one thread at a time.
+ *
+ * Texts are zero-terminated byte strings in the system's ANSI code page. They
+ * are handed to the engine for the length of the call and never copied.
+ *
+ * This header is plain C (C99 and later) and C++.
+ */
+#ifndef QUORDAKIT_H
+#define QUORDAKIT_H
+
+#include <stdint.h>
+
+/* The calling convention of every export, and of the engine's entry points. */
+#define QUORDA_CALL __cdecl
+
+#if defined(QUORDAKIT_BUILD)
+#define QUORDA_API
+#else
+#define QUORDA_API __declspec(dllimport)
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A client handle: valid from the Quorda_Open that returned it until the
+ * Quorda_Close that takes it. Its contents are the library's. */
+typedef struct QuordaHandle QuordaHandle;
+
+/* The handle is null or damaged. */
+#define QUORDA_ERR_INVALID_HANDLE 4u
+/* The installed engine's major version does not offer the operation. */
+#define QUORDA_ERR_ENGINE_VERSION 0x1000000u
+
+/* Opens the dial; openParam is passed to the engine unread. Null on failure:
+ * no engine installed, the engine missing or refusing. Nothing can be read
+ * about such a failure, as there is no handle; a later call tries afresh. */
+QUORDA_API QuordaHandle *QUORDA_CALL Quorda_Open(int32_t openParam);
+
+/* Closes the handle: 1, or 0 when the handle is not valid (and then nothing
+ * is closed). */
+QUORDA_API int32_t QUORDA_CALL Quorda_Close(QuordaHandle *handle);
+
+/* Asks the engine for its version word, stored at *version: the engine's
+ * result (nonzero for success), or 0 when the engine cannot tell. */
+QUORDA_API int32_t QUORDA_CALL Quorda_GetVersion(QuordaHandle *handle, uint32_t *version);
+
+/* The last error code left in the client: QUORDA_ERR_INVALID_HANDLE for a
+ * null handle. */
+QUORDA_API uint32_t QUORDA_CALL Quorda_GetLastErrorCode(QuordaHandle *handle);
+
+/* The identifier of the window message "TarvelQuorda" by which the engine
+ * notifies windows; 0 when the system refuses. Needs no open handle. */
+QUORDA_API uint32_t QUORDA_CALL Quorda_RegisterMessage(void);
+
+/* The guide of the normal state: a status text and three labels. Any major
+ * version. Null texts are passed to the engine as they are. */
+QUORDA_API int32_t QUORDA_CALL Quorda_SetGuideState(QuordaHandle *handle, const char *statusText,
+                                                    const char *label1, const char *label2,
+                                                    const char *label3);
+
+/* The guide of the shifted state, as Quorda_SetGuideState. Major version 2. */
+QUORDA_API int32_t QUORDA_CALL Quorda_SetShiftGuideState(QuordaHandle *handle,
+                                                         const char *statusText, const char *label1,
+                                                         const char *label2, const char *label3);
+
+/* Moves the dial to its launcher. Major version 3. */
+QUORDA_API int32_t QUORDA_CALL Quorda_SetLauncherState(QuordaHandle *handle);
+
+/* Chooses the default item of the normal-state list view; the engine decides
+ * how items are counted. Major version 3. */
+QUORDA_API int32_t QUORDA_CALL Quorda_ChangeListViewStateDefaultItemNumber(QuordaHandle *handle,
+                                                                           int32_t itemNumber);
+
+/* Switches the engine's modal-dialog emulation; the engine decides what the
+ * value means. Major version 3. */
+QUORDA_API int32_t QUORDA_CALL Quorda_EnableModalDlgEmulation(QuordaHandle *handle, int32_t enable);
+
+/* Switches the engine's cancel-button event; the engine decides what the
+ * value means. Major version 5. */
+QUORDA_API int32_t QUORDA_CALL Quorda_EnableCancelButtonEvent(QuordaHandle *handle, int32_t enable);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

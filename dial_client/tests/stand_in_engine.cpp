@@ -1,0 +1,132 @@
+#include "stand_in_engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace quordakit_tests {
+
+namespace {
+
+// Spelled here, not taken from the library, so that a wrong name in the
+// library fails the tests.
+constexpr char kVendorKey[] = "Software\\Tarvel Corporation";
+constexpr char kEngineKey[] = "Software\\Tarvel Corporation\\Shared Info\\Shared Dlls";
+constexpr char kEngineValue[] = "Quorda.dll";
+
+constexpr const char *kOptions[] = {"QUORDA_SIM_VERSION", "QUORDA_SIM_RESULT", "QUORDA_SIM_FAIL"};
+constexpr const char *kVariants[] = {kFullEngine, kOpenCloseOnlyEngine, kEngineWithoutVersion,
+                                     kEngineWithoutLaunch};
+
+std::string moduleName(const char *variant) {
+    return std::string(variant) + ".dll";
+}
+
+} // namespace
+
+std::string programFolder() {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder(path, length);
+    return folder.substr(0, folder.rfind('\\') + 1);
+}
+
+std::string enginePath(const char *variant) {
+    return programFolder() + moduleName(variant);
+}
+
+bool engineLoaded(const char *variant) {
+    return GetModuleHandleA(moduleName(variant).c_str()) != nullptr;
+}
+
+void StandInEngineTest::SetUp() {
+    for (const char *option : kOptions)
+        setOption(option, nullptr);
+    char folder[MAX_PATH];
+    ASSERT_NE(GetTempPathA(sizeof folder, folder), 0u);
+    journalPath_ =
+        std::string(folder) + "quorda-journal-" + std::to_string(GetCurrentProcessId()) + ".txt";
+    DeleteFileA(journalPath_.c_str());
+    ASSERT_TRUE(SetEnvironmentVariableA("QUORDA_SIM_JOURNAL", journalPath_.c_str()));
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kVendorKey);
+    registerEngine(kFullEngine);
+}
+
+void StandInEngineTest::TearDown() {
+    for (const char *variant : kVariants) {
+        EXPECT_FALSE(engineLoaded(variant)) << variant << " is still loaded";
+        // Free it anyway, so that the next case in this process starts afresh.
+        for (int i = 0; i < 16 && engineLoaded(variant); ++i)
+            FreeLibrary(GetModuleHandleA(moduleName(variant).c_str()));
+    }
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kVendorKey);
+    SetEnvironmentVariableA("QUORDA_SIM_JOURNAL", nullptr);
+    DeleteFileA(journalPath_.c_str());
+}
+
+void StandInEngineTest::setEngineValue(const std::string &bytes, DWORD type) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kEngineKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const LSTATUS status = setRegistryValue(key, kEngineValue, bytes, type);
+    RegCloseKey(key);
+    ASSERT_EQ(status, ERROR_SUCCESS);
+}
+
+void StandInEngineTest::removeEngineValue() {
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kEngineKey, 0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    const LSTATUS status = RegDeleteValueA(key, kEngineValue);
+    RegCloseKey(key);
+    ASSERT_EQ(status, ERROR_SUCCESS);
+}
+
+void StandInEngineTest::removeEngineKey() {
+    ASSERT_EQ(RegDeleteTreeA(HKEY_LOCAL_MACHINE, kVendorKey), ERROR_SUCCESS);
+}
+
+void StandInEngineTest::setOption(const char *name, const char *value) {
+    ASSERT_TRUE(SetEnvironmentVariableA(name, value) || value == nullptr);
+}
+
+void StandInEngineTest::setEngineVersion(uint32_t version) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", version);
+    setOption("QUORDA_SIM_VERSION", text);
+}
+
+std::vector<std::string> StandInEngineTest::journal() const {
+    std::vector<std::string> lines;
+    std::ifstream file(journalPath_);
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> StandInEngineTest::journalFrom(std::size_t mark) const {
+    std::vector<std::string> lines = journal();
+    lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(std::min(mark, lines.size())));
+    return lines;
+}
+
+LSTATUS setRegistryValue(HKEY key, const char *name, const std::string &bytes, DWORD type) {
+    const std::string guarded = bytes + 'G';
+    return RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE *>(guarded.data()),
+                          DWORD(bytes.size()));
+}
+
+std::vector<unsigned char> journalBytes(const std::string &line) {
+    std::vector<unsigned char> bytes;
+    const std::size_t start = line.find("bytes: ");
+    if (start == std::string::npos)
+        return bytes;
+    std::istringstream hex(line.substr(start + 7));
+    for (unsigned value; hex >> std::hex >> value;)
+        bytes.push_back(static_cast<unsigned char>(value));
+    return bytes;
+}
+
+} // namespace quordakit_tests

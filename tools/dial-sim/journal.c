@@ -1,0 +1,83 @@
+#include "journal.h"
+
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+void lineClear(JournalLine *line) {
+    line->length = 0;
+    line->text[0] = '\0';
+}
+
+void lineAppendV(JournalLine *line, const char *format, va_list args) {
+    const size_t room = sizeof line->text - line->length;
+    if (room <= 1)
+        return;
+    const int written = vsnprintf(line->text + line->length, room, format, args);
+    if (written < 0)
+        return;
+    line->length += (size_t)written < room ? (size_t)written : room - 1;
+}
+
+void lineAppend(JournalLine *line, const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    lineAppendV(line, format, args);
+    va_end(args);
+}
+
+/* Printable ASCII stays as it is; every other byte, and the quote and the
+ * backslash, are escaped, so that a line stays one line of plain text. */
+static void lineAppendEscaped(JournalLine *line, const char *text) {
+    for (const unsigned char *p = (const unsigned char *)text; *p != '\0'; ++p) {
+        if (*p == '"' || *p == '\\')
+            lineAppend(line, "\\%c", *p);
+        else if (*p >= 0x20 && *p < 0x7F)
+            lineAppend(line, "%c", *p);
+        else
+            lineAppend(line, "\\x%02x", *p);
+    }
+}
+
+void lineAppendQuoted(JournalLine *line, const char *text) {
+    if (text == NULL) {
+        lineAppend(line, "(null)");
+        return;
+    }
+    lineAppend(line, "\"");
+    lineAppendEscaped(line, text);
+    lineAppend(line, "\"");
+}
+
+void lineAppendBare(JournalLine *line, const char *text) {
+    if (text == NULL)
+        lineAppend(line, "(null)");
+    else
+        lineAppendEscaped(line, text);
+}
+
+void lineAppendBytes(JournalLine *line, const void *bytes, size_t count) {
+    const unsigned char *p = bytes;
+    for (size_t i = 0; i < count; ++i)
+        lineAppend(line, i == 0 ? "%02x" : " %02x", p[i]);
+}
+
+void journalWrite(const JournalLine *line) {
+    char path[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableA("QUORDA_SIM_JOURNAL", path, sizeof path);
+    if (length == 0 || length >= sizeof path)
+        return;
+    /* Append-only access: every write lands at the end of the file. */
+    HANDLE file =
+        CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    char text[JOURNAL_LINE_CAPACITY + 1];
+    memcpy(text, line->text, line->length);
+    text[line->length] = '\n';
+    DWORD written;
+    WriteFile(file, text, (DWORD)line->length + 1, &written, NULL);
+    CloseHandle(file);
+}

@@ -1,0 +1,35 @@
+/*
+ * The stand-in's journal: one line per event, appended to the file named by
+ * the environment variable QUORDA_SIM_JOURNAL (nothing is written when it is
+ * unset). Each line is written whole with one append, so that several
+ * processes may share one journal.
+ */
+#ifndef DIAL_SIM_JOURNAL_H
+#define DIAL_SIM_JOURNAL_H
+
+#include <stdarg.h>
+#include <stddef.h>
+
+#define JOURNAL_LINE_CAPACITY 2048
+
+/* A journal line being built; a line that outgrows the capacity is cut. */
+typedef struct JournalLine {
+    char text[JOURNAL_LINE_CAPACITY];
+    size_t length;
+} JournalLine;
+
+void lineClear(JournalLine *line);
+void lineAppend(JournalLine *line, const char *format, ...)
+    __attribute__((format(gnu_printf, 2, 3)));
+void lineAppendV(JournalLine *line, const char *format, va_list args)
+    __attribute__((format(gnu_printf, 2, 0)));
+/* A caller's text, in double quotes; or (null). */
+void lineAppendQuoted(JournalLine *line, const char *text);
+/* A caller's text without quotes; or (null). */
+void lineAppendBare(JournalLine *line, const char *text);
+/* Bytes as two-digit hex numbers separated by blanks. */
+void lineAppendBytes(JournalLine *line, const void *bytes, size_t count);
+
+void journalWrite(const JournalLine *line);
+
+#endif
