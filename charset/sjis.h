@@ -18,11 +18,15 @@ inline constexpr std::array<bool, 256> LeadByteTable = [] {
     return table;
 }();
 
-constexpr bool IsLeadByte(unsigned char b) { return LeadByteTable[b]; }
+constexpr bool IsLeadByte(unsigned char b) {
+    return LeadByteTable[b];
+}
 
 // Single bytes 0xA1-0xDF are JIS X 0201 katakana; 0xA0, unassigned, is
 // treated as one of them.
-constexpr bool IsHalfWidthKana(unsigned char b) { return b >= 0xA0 && b <= 0xDF; }
+constexpr bool IsHalfWidthKana(unsigned char b) {
+    return b >= 0xA0 && b <= 0xDF;
+}
 
 } // namespace nelkaconv
 

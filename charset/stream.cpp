@@ -52,7 +52,9 @@ CharsetStream &CharsetStream::operator=(const CharsetStream &other) {
     return *this;
 }
 
-void CharsetStream::EnableHankakuKana(bool enable) { hankakuKana = enable; }
+void CharsetStream::EnableHankakuKana(bool enable) {
+    hankakuKana = enable;
+}
 
 int CharsetStream::ShiftJis2ShiftJis(const unsigned char *src, int srcLen, unsigned char *dst,
                                      int dstSize) {

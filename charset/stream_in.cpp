@@ -96,7 +96,8 @@ Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned c
             } else {
                 // 0x5E and 0x5F, the 7-bit sound marks, join the katakana
                 // before them. A katakana that ends the input goes alone.
-                unsigned char pair[2] = {byte(c | 0x80), byte(i + 1 < srcLen ? src[i + 1] | 0x80 : 0)};
+                unsigned char pair[2] = {byte(c | 0x80),
+                                         byte(i + 1 < srcLen ? src[i + 1] | 0x80 : 0)};
                 i += HankakuToZenkaku(pair);
                 out.Put(pair[0], pair[1]);
             }
@@ -138,10 +139,10 @@ int CharsetStreamIn::Convert(const unsigned char *src, int srcLen, unsigned char
 int CharsetStreamIn::Convert(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize,
                              NelkaCharset charset, int *written) {
     using namespace nelkaconv;
-    const Converted done =
-        charset == CharsetEucJp        ? EucToSjis(state, src, srcLen, dst, dstSize)
-        : charset == CharsetIso2022jp ? Iso2022jpToSjis(state, hankakuKana, src, srcLen, dst, dstSize)
-                                      : PassThrough(src, srcLen, dst, dstSize);
+    const Converted done = charset == CharsetEucJp ? EucToSjis(state, src, srcLen, dst, dstSize)
+                           : charset == CharsetIso2022jp
+                               ? Iso2022jpToSjis(state, hankakuKana, src, srcLen, dst, dstSize)
+                               : PassThrough(src, srcLen, dst, dstSize);
     if (written != nullptr)
         *written = done.written;
     return done.consumed;

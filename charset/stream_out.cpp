@@ -109,18 +109,18 @@ CharsetStreamOut::CharsetStreamOut() = default;
 CharsetStreamOut::CharsetStreamOut(const CharsetStreamOut &other) = default;
 CharsetStreamOut &CharsetStreamOut::operator=(const CharsetStreamOut &other) = default;
 
-int CharsetStreamOut::Convert(const unsigned char *src, int srcLen, unsigned char *dst,
-                              int dstSize, NelkaCharset charset) {
+int CharsetStreamOut::Convert(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize,
+                              NelkaCharset charset) {
     return Convert(src, srcLen, dst, dstSize, charset, nullptr);
 }
 
-int CharsetStreamOut::Convert(const unsigned char *src, int srcLen, unsigned char *dst,
-                              int dstSize, NelkaCharset charset, int *written) {
+int CharsetStreamOut::Convert(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize,
+                              NelkaCharset charset, int *written) {
     using namespace nelkaconv;
-    const Converted done =
-        charset == CharsetEucJp        ? SjisToEuc(state, src, srcLen, dst, dstSize)
-        : charset == CharsetIso2022jp ? SjisToIso2022jp(state, hankakuKana, src, srcLen, dst, dstSize)
-                                      : PassThrough(src, srcLen, dst, dstSize);
+    const Converted done = charset == CharsetEucJp ? SjisToEuc(state, src, srcLen, dst, dstSize)
+                           : charset == CharsetIso2022jp
+                               ? SjisToIso2022jp(state, hankakuKana, src, srcLen, dst, dstSize)
+                               : PassThrough(src, srcLen, dst, dstSize);
     if (written != nullptr)
         *written = done.written;
     return done.consumed;

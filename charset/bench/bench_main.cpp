@@ -33,13 +33,14 @@ const char *iconvName(NelkaCharset charset, bool kana) {
 }
 
 template <class Stream>
-std::size_t convertOnce(const std::string &in, std::string &out, NelkaCharset charset, bool hankakuKana) {
+std::size_t convertOnce(const std::string &in, std::string &out, NelkaCharset charset,
+                        bool hankakuKana) {
     Stream stream;
     stream.EnableHankakuKana(hankakuKana);
     int written = 0;
     stream.Convert(reinterpret_cast<const unsigned char *>(in.data()), static_cast<int>(in.size()),
-                   reinterpret_cast<unsigned char *>(out.data()), static_cast<int>(out.size()), charset,
-                   &written);
+                   reinterpret_cast<unsigned char *>(out.data()), static_cast<int>(out.size()),
+                   charset, &written);
     return static_cast<std::size_t>(written);
 }
 
@@ -53,9 +54,10 @@ int main(int argc, char **argv) {
         return 1;
     }
     const auto texts = bench::MakeTexts(messages, TextSize);
-    std::printf("Texts from %zu messages of %s, each repeated to %zu MiB or more.\n"
-                "Input MB/s (10^6 bytes), medians of interleaved rounds; ratio = nelkaconv / iconv.\n\n",
-                messages.size(), folder.c_str(), TextSize >> 20);
+    std::printf(
+        "Texts from %zu messages of %s, each repeated to %zu MiB or more.\n"
+        "Input MB/s (10^6 bytes), medians of interleaved rounds; ratio = nelkaconv / iconv.\n\n",
+        messages.size(), folder.c_str(), TextSize >> 20);
 
     const Conversion conversions[] = {
         {"Shift_JIS -> EUC-JP", true, CharsetEucJp},
@@ -70,8 +72,8 @@ int main(int argc, char **argv) {
             const char *foreign = iconvName(conversion.charset, kana);
             const auto encoded = bench::IconvAll("SHIFT_JIS", foreign, text.sjis);
             if (!encoded) {
-                std::fprintf(stderr, "nelkaconv_bench: iconv cannot make %s of the %s text\n", foreign,
-                             text.name.c_str());
+                std::fprintf(stderr, "nelkaconv_bench: iconv cannot make %s of the %s text\n",
+                             foreign, text.name.c_str());
                 return 1;
             }
             const std::string &input = conversion.output ? text.sjis : *encoded;
@@ -86,15 +88,19 @@ int main(int argc, char **argv) {
                 {"nelkaconv",
                  [&] {
                      return conversion.output
-                                ? convertOnce<CharsetStreamOut>(input, ours, conversion.charset, hankakuKana)
-                                : convertOnce<CharsetStreamIn>(input, ours, conversion.charset, hankakuKana);
+                                ? convertOnce<CharsetStreamOut>(input, ours, conversion.charset,
+                                                                hankakuKana)
+                                : convertOnce<CharsetStreamIn>(input, ours, conversion.charset,
+                                                               hankakuKana);
                  }},
                 {"iconv", [&] { return iconv.Convert(input, theirs).value_or(0); }},
             };
             const std::size_t ourSize = candidates[0].run(), theirSize = candidates[1].run();
-            const bool same = ourSize == theirSize && ours.compare(0, ourSize, theirs, 0, theirSize) == 0;
+            const bool same =
+                ourSize == theirSize && ours.compare(0, ourSize, theirs, 0, theirSize) == 0;
             const auto mbps = bench::MeasureMBps(candidates, input.size(), bench::Timing{});
-            table.rows.push_back({conversion.name, text.name, bench::Fixed(static_cast<double>(input.size()) / 1e6, 1),
+            table.rows.push_back({conversion.name, text.name,
+                                  bench::Fixed(static_cast<double>(input.size()) / 1e6, 1),
                                   bench::Fixed(mbps[0], 0), bench::Fixed(mbps[1], 0),
                                   bench::Fixed(mbps[0] / mbps[1], 2), same ? "same" : "differs"});
         }

@@ -20,7 +20,8 @@ std::uint32_t word(const std::string &file, std::size_t at, bool bigEndian) {
         return 0;
     std::uint32_t w = 0;
     for (int i = 0; i < 4; ++i) {
-        const auto b = static_cast<unsigned char>(file[at + static_cast<std::size_t>(bigEndian ? i : 3 - i)]);
+        const auto b =
+            static_cast<unsigned char>(file[at + static_cast<std::size_t>(bigEndian ? i : 3 - i)]);
         w = (w << 8) | b;
     }
     return w;
@@ -50,14 +51,17 @@ std::vector<Message> ReadCatalogs(const std::string &folder) {
     std::vector<Message> messages;
     for (const auto &path : files) {
         std::ifstream in(path, std::ios::binary);
-        const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string file{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
         const bool bigEndian = word(file, 0, false) != Magic; // most are little-endian
         if (word(file, 0, bigEndian) != Magic)
             continue;
         const std::uint32_t count = word(file, 8, bigEndian);
-        const std::uint32_t originals = word(file, 12, bigEndian), translations = word(file, 16, bigEndian);
+        const std::uint32_t originals = word(file, 12, bigEndian),
+                            translations = word(file, 16, bigEndian);
         for (std::uint32_t i = 0; i < count; ++i) {
-            Message m{entry(file, originals, i, bigEndian), entry(file, translations, i, bigEndian)};
+            Message m{entry(file, originals, i, bigEndian),
+                      entry(file, translations, i, bigEndian)};
             if (!m.original.empty() && !m.translation.empty()) // entry 0 is the catalog's header
                 messages.push_back(std::move(m));
         }

@@ -23,8 +23,9 @@ std::string japanese(const std::vector<Message> &messages) {
         // Only what every peer converts: a message with a character outside
         // JIS X 0208, or a yen sign where Shift_JIS and EUC-JP read 0x5C
         // differently, would make iconv stop.
-        if (!sjis || sjis->find('\\') != std::string::npos || sjis->find('~') != std::string::npos ||
-            !IconvAll("SHIFT_JIS", "EUC-JP", *sjis) || !IconvAll("SHIFT_JIS", "ISO-2022-JP", *sjis))
+        if (!sjis || sjis->find('\\') != std::string::npos ||
+            sjis->find('~') != std::string::npos || !IconvAll("SHIFT_JIS", "EUC-JP", *sjis) ||
+            !IconvAll("SHIFT_JIS", "ISO-2022-JP", *sjis))
             continue;
         text += *sjis;
     }
@@ -50,7 +51,9 @@ std::map<std::string, std::string> halfWidthOf() {
     for (int b = 0xA1; b <= 0xDF; ++b) {
         const int row = b - 0xA0;
         const std::string kana(1, static_cast<char>(b));
-        const auto code = [](const SjisCode &c) { return std::string{static_cast<char>(c[0]), static_cast<char>(c[1])}; };
+        const auto code = [](const SjisCode &c) {
+            return std::string{static_cast<char>(c[0]), static_cast<char>(c[1])};
+        };
         map.emplace(code(ZenkakuPlainTable[row]), kana);
         map.emplace(code(ZenkakuVoicedTable[row]), kana + "\xDE");
         map.emplace(code(ZenkakuSemiVoicedTable[row]), kana + "\xDF");

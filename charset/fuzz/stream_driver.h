@@ -18,8 +18,8 @@
 namespace fuzz {
 
 [[noreturn]] inline void broken(const char *promise, int srcLen, int dstSize, int charset) {
-    std::fprintf(stderr, "broken promise: %s (srcLen %d, dstSize %d, charset %d)\n", promise, srcLen,
-                 dstSize, charset);
+    std::fprintf(stderr, "broken promise: %s (srcLen %d, dstSize %d, charset %d)\n", promise,
+                 srcLen, dstSize, charset);
     std::abort();
 }
 
@@ -51,7 +51,9 @@ inline int mostWritten(bool output, int charset, int dstSize) {
 }
 
 template <class Stream> int pending(const Stream &stream, NelkaCharset charset);
-template <> inline int pending(const CharsetStreamOut &stream, NelkaCharset) { return stream.PendingInputBytes(); }
+template <> inline int pending(const CharsetStreamOut &stream, NelkaCharset) {
+    return stream.PendingInputBytes();
+}
 template <> inline int pending(const CharsetStreamIn &stream, NelkaCharset charset) {
     return stream.PendingInputBytes(charset);
 }
@@ -80,22 +82,26 @@ template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
         std::size_t length = choose.Next(8) == 0 ? choose.Next(4096) : choose.Next(64);
         if (length > left)
             length = left;
-        const int dstSize = 12 + static_cast<int>(choose.Next(8) == 0 ? choose.Next(20000) : choose.Next(48));
+        const int dstSize =
+            12 + static_cast<int>(choose.Next(8) == 0 ? choose.Next(20000) : choose.Next(48));
 
         const std::unique_ptr<unsigned char[]> src(length ? new unsigned char[length] : nullptr);
         if (length)
             std::memcpy(src.get(), text + at, length);
-        const std::unique_ptr<unsigned char[]> dst(new unsigned char[static_cast<std::size_t>(dstSize)]);
+        const std::unique_ptr<unsigned char[]> dst(
+            new unsigned char[static_cast<std::size_t>(dstSize)]);
         const int srcLen = static_cast<int>(length);
 
         // The overload without a count must convert alike, from a copy.
         Stream twin(stream);
-        const std::unique_ptr<unsigned char[]> twinDst(new unsigned char[static_cast<std::size_t>(dstSize)]);
+        const std::unique_ptr<unsigned char[]> twinDst(
+            new unsigned char[static_cast<std::size_t>(dstSize)]);
         const int twinConsumed = twin.Convert(src.get(), srcLen, twinDst.get(), dstSize, charset);
 
         const int heldBefore = pending(stream, charset);
         int written = -1;
-        const int consumed = stream.Convert(src.get(), srcLen, dst.get(), dstSize, charset, &written);
+        const int consumed =
+            stream.Convert(src.get(), srcLen, dst.get(), dstSize, charset, &written);
 
         if (consumed < 0 || consumed > srcLen)
             broken("result in 0..srcLen", srcLen, dstSize, charset);
@@ -105,13 +111,15 @@ template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
             broken("the terminator inside dstSize, where written says", srcLen, dstSize, charset);
         if (written + 1 > mostWritten(output, charset, dstSize))
             broken("the output-space bound", srcLen, dstSize, charset);
-        if (twinConsumed != consumed || std::memcmp(twinDst.get(), dst.get(), static_cast<std::size_t>(written) + 1) != 0)
+        if (twinConsumed != consumed ||
+            std::memcmp(twinDst.get(), dst.get(), static_cast<std::size_t>(written) + 1) != 0)
             broken("both Convert overloads alike", srcLen, dstSize, charset);
         const int held = pending(stream, charset);
         if (held < 0 || held > 2)
             broken("PendingInputBytes in 0..2", srcLen, dstSize, charset);
         if (srcLen == 0 && (written != 0 || held != heldBefore))
-            broken("an empty call writes only the zero and keeps the state", srcLen, dstSize, charset);
+            broken("an empty call writes only the zero and keeps the state", srcLen, dstSize,
+                   charset);
 
         at += static_cast<std::size_t>(consumed);
         if (at == textSize && length == 0)

@@ -36,7 +36,9 @@ inline std::string allHalfWidthKana() {
 // katakana with and without sound marks, ending in CR LF or LF.
 inline std::string mixed(unsigned seed, std::size_t size, bool halfWidthKana) {
     std::mt19937 rng(seed);
-    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const auto pick = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
     std::string text;
     while (text.size() < size) {
         const int line = pick(0, 60);

@@ -24,7 +24,8 @@ inline Bytes fromHex(const char *text) {
     int digits = 0;
     for (const char *p = text;; ++p) {
         const char c = *p;
-        const bool hexDigit = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+        const bool hexDigit =
+            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
         if (hexDigit) {
             value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
             ++digits;
@@ -80,8 +81,8 @@ Call convert(Stream &stream, const Bytes &input, NelkaCharset charset, int dstSi
     std::vector<unsigned char> dst(static_cast<std::size_t>(dstSize + CanaryBytes), Canary);
     int written = -1;
     const int srcLen = static_cast<int>(src.size());
-    const int consumed =
-        stream.Convert(src.empty() ? nullptr : src.data(), srcLen, dst.data(), dstSize, charset, &written);
+    const int consumed = stream.Convert(src.empty() ? nullptr : src.data(), srcLen, dst.data(),
+                                        dstSize, charset, &written);
     EXPECT_GE(consumed, 0);
     EXPECT_LE(consumed, srcLen);
     if (srcLen > 0) {
@@ -103,13 +104,15 @@ Call convert(Stream &stream, const Bytes &input, NelkaCharset charset, int dstSi
 }
 
 // The whole input in one call with room for any output.
-template <class Stream> Bytes convertWhole(Stream &stream, const Bytes &input, NelkaCharset charset) {
+template <class Stream>
+Bytes convertWhole(Stream &stream, const Bytes &input, NelkaCharset charset) {
     const Call call = convert(stream, input, charset, static_cast<int>(input.size()) * 5 + 16);
     EXPECT_EQ(call.consumed, static_cast<int>(input.size()));
     return call.output;
 }
 
-template <class Stream> Bytes convertWhole(const Bytes &input, NelkaCharset charset, bool hankakuKana) {
+template <class Stream>
+Bytes convertWhole(const Bytes &input, NelkaCharset charset, bool hankakuKana) {
     Stream stream;
     stream.EnableHankakuKana(hankakuKana);
     return convertWhole(stream, input, charset);

@@ -17,15 +17,16 @@ using harness::hex;
 // Feeds input in pieces of pieceSize, each passed again from where the last
 // call stopped, with a random dstSize of 12 and up for every call.
 template <class Stream>
-Bytes convertInPieces(Stream &stream, const Bytes &input, NelkaCharset charset, std::size_t pieceSize,
-                      std::mt19937 &rng) {
+Bytes convertInPieces(Stream &stream, const Bytes &input, NelkaCharset charset,
+                      std::size_t pieceSize, std::mt19937 &rng) {
     std::uniform_int_distribution<int> small(12, 40), any(12, 4096);
     Bytes output;
     for (std::size_t at = 0; at < input.size();) {
         const Bytes piece = input.substr(at, pieceSize);
         for (std::size_t done = 0; done < piece.size();) {
             const int dstSize = rng() % 8 == 0 ? any(rng) : small(rng);
-            const harness::Call call = harness::convert(stream, piece.substr(done), charset, dstSize);
+            const harness::Call call =
+                harness::convert(stream, piece.substr(done), charset, dstSize);
             if (call.consumed <= 0)
                 return output; // reported by convert
             done += static_cast<std::size_t>(call.consumed);
@@ -36,7 +37,9 @@ Bytes convertInPieces(Stream &stream, const Bytes &input, NelkaCharset charset, 
     return output;
 }
 
-Bytes isoToSjis(const Bytes &iso) { return harness::convertWhole<CharsetStreamIn>(iso, CharsetIso2022jp, false); }
+Bytes isoToSjis(const Bytes &iso) {
+    return harness::convertWhole<CharsetStreamIn>(iso, CharsetIso2022jp, false);
+}
 
 struct Direction {
     const char *name;
@@ -55,9 +58,11 @@ std::vector<Direction> directions() {
     // is widened on the way, it holds none.
     const Bytes withoutKana = sample::mixed(2, 3000, false);
     const Bytes euc = harness::convertWhole<CharsetStreamOut>(withKana, CharsetEucJp, false);
-    const Bytes isoKana = harness::convertWhole<CharsetStreamOut>(withKana, CharsetIso2022jp, true) +
-                          harness::fromHex("0E 31 32 0F 41 0D 0A 1B 24 40 46 7C 1B 28 4A 41 0D 0A");
-    const Bytes isoKanji = harness::convertWhole<CharsetStreamOut>(withoutKana, CharsetIso2022jp, false);
+    const Bytes isoKana =
+        harness::convertWhole<CharsetStreamOut>(withKana, CharsetIso2022jp, true) +
+        harness::fromHex("0E 31 32 0F 41 0D 0A 1B 24 40 46 7C 1B 28 4A 41 0D 0A");
+    const Bytes isoKanji =
+        harness::convertWhole<CharsetStreamOut>(withoutKana, CharsetIso2022jp, false);
     return {
         {"SjisToEuc", true, CharsetEucJp, false, false, withKana},
         {"SjisToIsoKeepingKana", true, CharsetIso2022jp, true, true, withKana},
@@ -98,7 +103,9 @@ TEST_P(PieceSizes, GiveTheTextOfOneCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllConverters, PieceSizes, testing::ValuesIn(directions()),
-                         [](const testing::TestParamInfo<Direction> &param) { return param.param.name; });
+                         [](const testing::TestParamInfo<Direction> &param) {
+                             return param.param.name;
+                         });
 
 TEST(RoundTrip, ThroughEucJpOverAllOfJisX0208AndHalfWidthKana) {
     const Bytes text = sample::allJisX0208() + "\r\n" + sample::allHalfWidthKana();
@@ -117,8 +124,10 @@ TEST(RoundTrip, ThroughIso2022jpKeepingHalfWidthKana) {
 // Widening on the way out (flag false) and on the way in (flag true) join the
 // same marks into the same full-width characters.
 TEST(RoundTrip, ThroughIso2022jpWideningKanaEitherWay) {
-    const Bytes text = sample::allJisX0208() + "\r\n" + sample::allHalfWidthKana() + "\xB6\xDE\xCA\xDF";
-    const Bytes widenedOut = isoToSjis(harness::convertWhole<CharsetStreamOut>(text, CharsetIso2022jp, false));
+    const Bytes text =
+        sample::allJisX0208() + "\r\n" + sample::allHalfWidthKana() + "\xB6\xDE\xCA\xDF";
+    const Bytes widenedOut =
+        isoToSjis(harness::convertWhole<CharsetStreamOut>(text, CharsetIso2022jp, false));
     const Bytes keptOut = harness::convertWhole<CharsetStreamOut>(text, CharsetIso2022jp, true);
     const Bytes widenedIn = harness::convertWhole<CharsetStreamIn>(keptOut, CharsetIso2022jp, true);
     EXPECT_EQ(hex(widenedOut.substr(widenedOut.size() - 4)), "83 4B 83 70"); // ga, pa

@@ -14,12 +14,18 @@ namespace {
 
 const char *charsetName(NelkaCharset charset) {
     switch (charset) {
-    case CharsetUsAscii: return "CharsetUsAscii";
-    case CharsetIso8859: return "CharsetIso8859";
-    case CharsetShiftJis: return "CharsetShiftJis";
-    case CharsetEucJp: return "CharsetEucJp";
-    case CharsetIso2022jp: return "CharsetIso2022jp";
-    case CharsetUndetermined: return "CharsetUndetermined";
+    case CharsetUsAscii:
+        return "CharsetUsAscii";
+    case CharsetIso8859:
+        return "CharsetIso8859";
+    case CharsetShiftJis:
+        return "CharsetShiftJis";
+    case CharsetEucJp:
+        return "CharsetEucJp";
+    case CharsetIso2022jp:
+        return "CharsetIso2022jp";
+    case CharsetUndetermined:
+        return "CharsetUndetermined";
     }
     return "?";
 }
@@ -31,8 +37,8 @@ NelkaCharset detect(const std::string &text) {
 
 void showNamesAndDetection() {
     std::puts("GetCharset");
-    const char *names[] = {"Shift_JIS", "EUC-JP",   "iso-2022-jp", "ISO-8859-15",
-                           "us-ascii",  "utf-8",    "shift-jis",   nullptr};
+    const char *names[] = {"Shift_JIS", "EUC-JP", "iso-2022-jp", "ISO-8859-15",
+                           "us-ascii",  "utf-8",  "shift-jis",   nullptr};
     for (const char *name : names)
         std::printf("  %-14s -> %s\n", name ? name : "(null)", charsetName(GetCharset(name)));
 
@@ -107,8 +113,9 @@ bool showRoundTrips(const std::string &utf8) {
     struct {
         const char *name;
         NelkaCharset charset;
-    } const encodings[] = {
-        {"Shift_JIS", CharsetShiftJis}, {"EUC-JP", CharsetEucJp}, {"ISO-2022-JP", CharsetIso2022jp}};
+    } const encodings[] = {{"Shift_JIS", CharsetShiftJis},
+                           {"EUC-JP", CharsetEucJp},
+                           {"ISO-2022-JP", CharsetIso2022jp}};
 
     std::puts("The sample text, and what DetectCharset says of each encoding");
     for (const auto &e : encodings) {
@@ -133,8 +140,10 @@ bool showRoundTrips(const std::string &utf8) {
     }
 
     std::puts("The text, decoded from ISO-2022-JP and shown as UTF-8 by iconv");
-    std::fputs(iconvAll("SHIFT_JIS", "UTF-8", decode(encode(sjis, CharsetIso2022jp), CharsetIso2022jp)).c_str(),
-               stdout);
+    std::fputs(
+        iconvAll("SHIFT_JIS", "UTF-8", decode(encode(sjis, CharsetIso2022jp), CharsetIso2022jp))
+            .c_str(),
+        stdout);
     // In one call: a widened katakana cannot join a sound mark that opens the
     // next piece.
     std::puts("Its third line with ISO-2022-JP widening the half-width katakana (one call)");
@@ -145,7 +154,8 @@ bool showRoundTrips(const std::string &utf8) {
         if (widened[i] == '\n' && ++line == 2)
             begin = i + 1;
         if (line == 3)
-            std::fputs(iconvAll("SHIFT_JIS", "UTF-8", widened.substr(begin, i + 1 - begin)).c_str(), stdout);
+            std::fputs(iconvAll("SHIFT_JIS", "UTF-8", widened.substr(begin, i + 1 - begin)).c_str(),
+                       stdout);
     }
     std::puts(lossless ? "Every round trip is lossless." : "A round trip lost something.");
     return lossless;

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,15 +81,6 @@ class PieceReader {
         return {buffer_.data(), cut_};
     }
 
-    // What the first read brought, before any piece was taken from it.
-    std::span<const unsigned char> Peek() {
-        if (!ended_ && filled_ == 0) {
-            filled_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-            ended_ = filled_ < buffer_.size();
-        }
-        return {buffer_.data(), filled_};
-    }
-
     bool Failed() const { return std::ferror(file_) != 0; }
 
   private:
@@ -119,15 +112,38 @@ class Output {
     std::string label_;
 };
 
+// Detection decides on the first piece that holds an 8-bit byte or an ESC:
+// 7-bit text without escapes reads the same in every charset, so the pieces
+// before it pass through unchanged whatever the answer, and an input that
+// opens with a long stretch of ASCII is still converted.
+class Detection {
+  public:
+    explicit Detection(std::optional<NelkaCharset> given)
+        : charset_(given.value_or(CharsetUndetermined)), decided_(given.has_value()) {}
+    NelkaCharset Charset() const { return charset_; }
+    bool Decided() const { return decided_; }
+    // True when this piece decided it.
+    bool Look(std::span<const unsigned char> piece) {
+        if (decided_)
+            return false;
+        charset_ = DetectCharset(piece.data(), static_cast<int>(piece.size()));
+        decided_ = charset_ != CharsetUndetermined;
+        return decided_;
+    }
+
+  private:
+    NelkaCharset charset_;
+    bool decided_;
+};
+
 // Converts one input to the output; the result is an exit status.
 int convertOne(Input &input, Output &output, const tool::Options &options, bool &writeFailed) {
     PieceReader reader(input.File());
-    const auto first = reader.Peek();
-    const NelkaCharset from =
-        options.from ? *options.from
-                     : DetectCharset(first.data(), static_cast<int>(first.size()));
-    tool::Pipeline pipeline(from, options.to, options.hankakuKana);
+    Detection detection(options.from);
+    tool::Pipeline pipeline(detection.Charset(), options.to, options.hankakuKana);
     for (auto piece = reader.Next(); !piece.empty(); piece = reader.Next()) {
+        if (detection.Look(piece))
+            pipeline.DecideFrom(detection.Charset());
         if (!output.Write(pipeline.Convert(piece))) {
             writeFailed = true;
             return ExitFailure;
@@ -147,13 +163,14 @@ int convertOne(Input &input, Output &output, const tool::Options &options, bool 
 
 int detectOne(Input &input) {
     PieceReader reader(input.File());
-    const auto first = reader.Peek();
+    Detection detection(std::nullopt);
+    for (auto piece = reader.Next(); !piece.empty() && !detection.Decided(); piece = reader.Next())
+        detection.Look(piece);
     if (reader.Failed()) {
         complain("reading " + input.Label(), errno);
         return ExitFailure;
     }
-    const NelkaCharset charset = DetectCharset(first.data(), static_cast<int>(first.size()));
-    if (std::printf("%s: %s\n", input.Label().c_str(), tool::CharsetName(charset)) < 0)
+    if (std::printf("%s: %s\n", input.Label().c_str(), tool::CharsetName(detection.Charset())) < 0)
         return ExitFailure;
     return ExitSuccess;
 }

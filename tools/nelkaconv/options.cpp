@@ -18,7 +18,9 @@ constexpr NamedCharset Known[] = {
 
 bool equalsIgnoringAsciiCase(const char *a, const char *b) {
     for (;; ++a, ++b) {
-        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        const auto fold = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        };
         if (fold(*a) != fold(*b))
             return false;
         if (*a == '\0')
@@ -56,7 +58,8 @@ const char *UsageText() {
            "Converts Japanese text between Shift_JIS, EUC-JP and ISO-2022-JP.\n"
            "\n"
            "  -f FROM      charset of the input: shift_jis, euc-jp, iso-2022-jp, or auto\n"
-           "               (the default): detected from the first 64 KiB of each input\n"
+           "               (the default): detected from the first 64 KiB of each input,\n"
+           "               and further on while all of it is 7-bit without escapes\n"
            "  -t TO        charset of the output: shift_jis (the default), euc-jp,\n"
            "               iso-2022-jp. Charset names ignore letter case.\n"
            "  --hankaku    half-width katakana: ISO-2022-JP output keeps them half-width\n"

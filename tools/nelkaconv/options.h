@@ -17,7 +17,7 @@ constexpr int ExitUsage = 2;
 
 struct Options {
     enum class Action { Convert, Detect, Help, Version } action = Action::Convert;
-    std::optional<NelkaCharset> from; // none: detect from the first block
+    std::optional<NelkaCharset> from; // none: detect
     NelkaCharset to = CharsetShiftJis;
     bool hankakuKana = false;
     std::optional<std::string> output; // none: standard output

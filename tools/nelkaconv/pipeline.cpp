@@ -20,8 +20,9 @@ std::size_t convertAll(Stream &stream, const unsigned char *src, std::size_t siz
     std::size_t done = 0, written = 0;
     do {
         int count = 0;
-        const int consumed = stream.Convert(src + done, static_cast<int>(size - done), dst.data() + written,
-                                            static_cast<int>(dst.size() - written), charset, &count);
+        const int consumed =
+            stream.Convert(src + done, static_cast<int>(size - done), dst.data() + written,
+                           static_cast<int>(dst.size() - written), charset, &count);
         done += static_cast<std::size_t>(consumed);
         written += static_cast<std::size_t>(count);
     } while (done < size);

@@ -11,7 +11,7 @@
 
 namespace tool {
 
-// The most the tool reads ahead; auto detection looks at this much.
+// The most the tool reads ahead.
 constexpr std::size_t PieceSize = 64 * 1024;
 
 class Pipeline {
@@ -21,6 +21,11 @@ class Pipeline {
     // Converts all of a piece; the result is its output, valid until the
     // next call.
     std::span<const unsigned char> Convert(std::span<const unsigned char> piece);
+
+    // Sets the input charset once detection has decided it. Only valid
+    // while everything converted so far was 7-bit text without escapes,
+    // which leaves the objects as new.
+    void DecideFrom(NelkaCharset from) { from_ = from; }
 
     // Input bytes that are still held, and so lost, when the text ends here.
     int PendingInputBytes() const;

@@ -57,6 +57,14 @@ printf '%s\n' "big.shift_jis: shift_jis" "big.euc-jp: euc-jp" "big.iso-2022-jp: 
     "ascii.txt: undetermined" "standard input: euc-jp" | tr -d '\r' >expected
 tr -d '\r' <detected | cmp -s - expected || { fail "--detect printed:"; cat detected; }
 
+# An input that opens with more than a piece of ASCII is detected all the same.
+yes 'ASCII only, for a while' | head -n 5000 >late.sjis # 120,000 bytes
+cp late.sjis late.euc
+cat big.euc-jp >>late.euc
+cat big.sjis >>late.sjis
+nk late.euc | cmp -s - late.sjis || fail "EUC-JP after 100 KiB of ASCII not detected"
+nk --detect late.euc | tr -d '\r' | grep -qx "late.euc: euc-jp" || fail "--detect after 100 KiB of ASCII"
+
 # One line longer than a piece still converts losslessly.
 tr '\n' ' ' <big.sjis >long.sjis
 nk -t iso-2022-jp --hankaku long.sjis | nk -f iso-2022-jp >long.back || fail "long line: status $?"
