@@ -1,5 +1,6 @@
 // EUC-JP and ISO-2022-JP to Shift_JIS.
 #include "converters.h"
+#include "euc_jp.h"
 #include "hankaku.h"
 #include "iso2022jp.h"
 #include "jis.h"
@@ -7,10 +8,6 @@
 #include "output_space.h"
 
 namespace nelkaconv {
-
-namespace {
-constexpr unsigned char SingleShift2 = 0x8E;
-}
 
 // EUC-JP's half-width katakana after SS2 are Shift_JIS's own bytes. SS3 has no
 // meaning here: it passes as a byte, and the JIS X 0212 pair after it goes

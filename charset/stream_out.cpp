@@ -1,5 +1,6 @@
 // Shift_JIS to EUC-JP and to ISO-2022-JP.
 #include "converters.h"
+#include "euc_jp.h"
 #include "hankaku.h"
 #include "iso2022jp.h"
 #include "jis.h"
@@ -13,7 +14,6 @@ namespace nelkaconv {
 // go as SS2 and the byte. Bytes that are neither (0x80, 0xFD-0xFF) pass.
 Converted SjisToEuc(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
                     int dstSize) {
-    constexpr unsigned char SingleShift2 = 0x8E;
     Output out(dst, dstSize);
     int i = 0;
     while (i < srcLen) {

@@ -83,9 +83,12 @@ NELKACONV_API NelkaCharset DetectCharset(const unsigned char *src, int srcLen);
  * - The charset argument selects the conversion: CharsetEucJp or
  *   CharsetIso2022jp; any other value, including values outside the
  *   enumeration, copies Shift_JIS through unchanged.
- * - The Convert overload with a `written` argument also stores there the
- *   number of bytes written before the terminating zero, so that a converted
- *   zero byte can be told from the end of the output.
+ * - The Convert overload with a `written` argument also stores there (unless
+ *   it is null) the number of bytes written before the terminating zero, so
+ *   that a converted zero byte can be told from the end of the output.
+ * - Every conversion of an object shares its state: a character held by a
+ *   call for one charset is completed by the next call, whatever charset that
+ *   one names. Use one object per text and direction.
  *
  * ISO-2022-JP output starts and ends every call in ASCII, so each call's
  * output stands alone. The half-width katakana flag (EnableHankakuKana, false
@@ -143,8 +146,8 @@ class NELKACONV_API CharsetStreamOut : public CharsetStream {
     int Sjis2Iso2022jp(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
 };
 
-/* EUC-JP or ISO-2022-JP to Shift_JIS. An ISO-2022-JP object keeps its shift
- * mode from call to call, for its whole life. */
+/* EUC-JP or ISO-2022-JP to Shift_JIS. The ISO-2022-JP shift mode is kept from
+ * call to call for the object's whole life; only the text changes it. */
 class NELKACONV_API CharsetStreamIn : public CharsetStream {
   public:
     CharsetStreamIn();
