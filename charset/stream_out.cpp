@@ -58,6 +58,12 @@ Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned c
             mode = to;
         }
     };
+    // A kanji, or a widened katakana, in state: written as its JIS code.
+    const auto putPair = [&] {
+        SjisToJis(state);
+        out.Put(state[PendingByte], state[SecondByte]);
+        state[PendingByte] = 0;
+    };
     int i = 0;
     while (i < srcLen) {
         const unsigned char c = src[i];
@@ -65,12 +71,12 @@ Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned c
             shiftTo(JisModeKanji); // untested, like the EUC-JP second byte
             state[SecondByte] = c;
             ++i;
+            putPair();
         } else if (IsLeadByte(c)) {
             if (out.Full())
                 break;
             state[PendingByte] = c;
             ++i;
-            continue;
         } else if (!IsHalfWidthKana(c)) {
             // Control bytes, CR and LF included, return to ASCII first.
             shiftTo(JisModeAscii);
@@ -78,26 +84,21 @@ Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned c
             ++i;
             if (out.Full())
                 break;
-            continue;
+        } else if (out.Full()) {
+            break;
+        } else if (hankakuKana) {
+            shiftTo(JisModeKana);
+            out.Put(byte(c & 0x7F));
+            ++i;
         } else {
-            if (out.Full())
-                break;
-            if (hankakuKana) {
-                shiftTo(JisModeKana);
-                out.Put(byte(c & 0x7F));
-                ++i;
-                continue;
-            }
             // Widened, joining a sound mark that follows. A katakana that
             // ends the input goes alone: its mark, if any, is out of reach.
             state[PendingByte] = c;
             state[SecondByte] = i + 1 < srcLen ? src[i + 1] : 0;
             i += HankakuToZenkaku(state);
             shiftTo(JisModeKanji);
+            putPair();
         }
-        SjisToJis(state);
-        out.Put(state[PendingByte], state[SecondByte]);
-        state[PendingByte] = 0;
     }
     shiftTo(JisModeAscii);
     return {i, out.Finish()};
