@@ -62,7 +62,7 @@ void Table::Print() const {
             const std::string pad(width[i] - row[i].size(), ' ');
             line += (i ? "  " : "") + (figure ? pad + row[i] : row[i] + pad);
         }
-        std::puts(line.c_str());
+        std::puts(line.substr(0, line.find_last_not_of(' ') + 1).c_str());
     };
     print(header);
     for (const auto &row : rows)
