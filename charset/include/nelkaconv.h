@@ -3,11 +3,14 @@
  *
  * A host names the foreign encoding of a text, from a MIME charset name with
  * GetCharset or from the bytes themselves with DetectCharset, and then converts
- * the text to or from Shift_JIS.
+ * the text to or from Shift_JIS with a converter object of its own:
+ * CharsetStreamOut from Shift_JIS to EUC-JP or ISO-2022-JP, CharsetStreamIn
+ * back. A converter takes the text in pieces of any size.
  *
- * The library keeps no global state and allocates nothing; every function here
- * may be called from any thread. This header is plain C++11 and uses no
- * standard-library types, so any C++ compiler of the platform can take it.
+ * The library keeps no global state and allocates nothing; the free functions
+ * may be called from any thread, and a converter object by one thread at a
+ * time. This header is plain C++11 and uses no standard-library types, so any
+ * C++ compiler of the platform can take it.
  */
 #ifndef NELKACONV_H
 #define NELKACONV_H
@@ -53,5 +56,119 @@ NELKACONV_API NelkaCharset GetCharset(const char *name);
  * buffer need not be zero-terminated; zero bytes are ordinary 7-bit bytes.
  */
 NELKACONV_API NelkaCharset DetectCharset(const unsigned char *src, int srcLen);
+
+/*
+ * The base of both converters. The class layout is part of the interface: the
+ * host allocates the objects (on its stack or inside its own objects), and the
+ * library never does. Copying an object copies the conversion in progress.
+ *
+ * The calling contract of every converter (Convert, ShiftJis2ShiftJis):
+ *
+ * - The input is the srcLen bytes at src. It need not be zero-terminated; a
+ *   zero byte in it is converted like any other. Nothing outside those bytes
+ *   is read. For srcLen <= 0 nothing is read and the object is unchanged.
+ * - The output is written from dst on: the converted bytes, then one zero
+ *   byte. dstSize must be at least 12; then nothing is written past
+ *   dst[dstSize - 1]. The last 12 bytes of the buffer are held back, so a call
+ *   stops early, between characters, when the output nears them.
+ * - The result is the number of input bytes consumed, 0 to srcLen. The host
+ *   advances its input by it and calls again with the rest (a result below
+ *   srcLen means the output buffer was full) or with the next piece. A call
+ *   with input and dstSize >= 12 always consumes at least one byte.
+ * - A character or escape sequence cut by the end of a piece is held in the
+ *   object (and counted as consumed) and completed by the next call. There is
+ *   no flush: what is held when the text ends is dropped, and
+ *   PendingInputBytes tells how much that would be.
+ * - Malformed input is converted by fixed rules, byte by byte; no call fails.
+ * - The charset argument selects the conversion: CharsetEucJp or
+ *   CharsetIso2022jp; any other value, including values outside the
+ *   enumeration, copies Shift_JIS through unchanged.
+ * - The Convert overload with a `written` argument also stores there (unless
+ *   it is null) the number of bytes written before the terminating zero, so
+ *   that a converted zero byte can be told from the end of the output.
+ * - Every conversion of an object shares its state: a character held by a
+ *   call for one charset is completed by the next call, whatever charset that
+ *   one names. Use one object per text and direction.
+ *
+ * ISO-2022-JP output starts and ends every call in ASCII, so each call's
+ * output stands alone. The half-width katakana flag (EnableHankakuKana, false
+ * after construction) decides how Shift_JIS half-width katakana cross
+ * ISO-2022-JP: on output, true keeps them half-width (ESC ( I) and false
+ * widens them to full-width JIS X 0208 characters, joining a following sound
+ * mark; on input, true widens the katakana that arrive and false delivers them
+ * half-width. EUC-JP always carries them half-width (SS2).
+ */
+class NELKACONV_API CharsetStream {
+  public:
+    CharsetStream();
+    CharsetStream(const CharsetStream &other);
+    CharsetStream &operator=(const CharsetStream &other);
+
+    /* Takes effect from the next call on. */
+    void EnableHankakuKana(bool enable);
+
+    /*
+     * Copies Shift_JIS through, never splitting a double-byte character
+     * across the output-space stop. Holds nothing between calls: a lead byte
+     * that is the last input byte is copied alone.
+     */
+    int ShiftJis2ShiftJis(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
+
+    virtual int Convert(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize,
+                        NelkaCharset charset) = 0;
+
+    /* No virtual destructor: the vtable layout is part of the interface. */
+
+  protected:
+    /* What one call leaves for the next: a pending byte, a second byte, an
+     * escape sequence's intermediate byte, and the ISO-2022-JP input mode. */
+    unsigned char state[4];
+    bool hankakuKana;
+};
+
+/* Shift_JIS to EUC-JP or ISO-2022-JP. */
+class NELKACONV_API CharsetStreamOut : public CharsetStream {
+  public:
+    CharsetStreamOut();
+    CharsetStreamOut(const CharsetStreamOut &other);
+    CharsetStreamOut &operator=(const CharsetStreamOut &other);
+
+    int Convert(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize,
+                NelkaCharset charset) override;
+    int Convert(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize,
+                NelkaCharset charset, int *written);
+
+    /* Input bytes held for the next call (a lead byte): 0 or 1. */
+    int PendingInputBytes() const;
+
+  private:
+    int Sjis2Euc(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
+    int Sjis2Iso2022jp(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
+};
+
+/* EUC-JP or ISO-2022-JP to Shift_JIS. The ISO-2022-JP shift mode is kept from
+ * call to call for the object's whole life; only the text changes it. */
+class NELKACONV_API CharsetStreamIn : public CharsetStream {
+  public:
+    CharsetStreamIn();
+    CharsetStreamIn(const CharsetStreamIn &other);
+    CharsetStreamIn &operator=(const CharsetStreamIn &other);
+
+    int Convert(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize,
+                NelkaCharset charset) override;
+    int Convert(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize,
+                NelkaCharset charset, int *written);
+
+    /*
+     * Input bytes held for the next call with this charset: the start of a
+     * double-byte character, an SS2, or an unfinished escape sequence (up to
+     * 2 bytes). Zero means the text may end here without loss.
+     */
+    int PendingInputBytes(NelkaCharset charset) const;
+
+  private:
+    int Euc2Sjis(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
+    int Iso2022jp2Sjis(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
+};
 
 #endif

@@ -77,8 +77,9 @@ TEST(GetCharset, NamesUnderTurkishAndLatin1Locales) {
             }
         }
         ASSERT_NE(active, nullptr) << "no " << locale.what << " locale on this system";
-        if (std::string(active) == "tr_TR.ISO-8859-9")
+        if (std::string(active) == "tr_TR.ISO-8859-9") {
             ASSERT_NE(std::tolower('I'), 'i') << "the locale does not fold the way that bites";
+        }
         expectAllNames(active);
     }
     std::setlocale(LC_ALL, "C");

@@ -1,0 +1,132 @@
+// Drives one converter object through random pieces of the fuzzer's input:
+// random piece sizes, random dstSize from 12 up, flag toggles and charset
+// switches, every input and output in a heap buffer of its exact size so that
+// the sanitizers see any byte read or written outside it. Checks what every
+// call promises, and aborts on the first broken promise.
+#ifndef NELKACONV_FUZZ_STREAM_DRIVER_H
+#define NELKACONV_FUZZ_STREAM_DRIVER_H
+
+#include "nelkaconv.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+namespace fuzz {
+
+[[noreturn]] inline void broken(const char *promise, int srcLen, int dstSize, int charset) {
+    std::fprintf(stderr, "broken promise: %s (srcLen %d, dstSize %d, charset %d)\n", promise,
+                 srcLen, dstSize, charset);
+    std::abort();
+}
+
+// The choices come from the input's first 8 bytes, the text from the rest,
+// so that the fuzzer mutates both.
+class Choices {
+  public:
+    explicit Choices(std::uint64_t seed) : x_(seed | 1) {}
+    unsigned Next(unsigned bound) { // xorshift64*
+        x_ ^= x_ >> 12;
+        x_ ^= x_ << 25;
+        x_ ^= x_ >> 27;
+        return static_cast<unsigned>((x_ * 0x2545F4914F6CDD1DULL) >> 33) % bound;
+    }
+
+  private:
+    std::uint64_t x_;
+};
+
+// The most a call writes, the zero included: the ISO-2022-JP output can
+// complete a kanji after ESC $ B and then write a byte after ESC ( B once
+// its last test passed; every other converter stops earlier.
+inline int mostWritten(bool output, int charset, int dstSize) {
+    if (!output)
+        return dstSize - 9;
+    if (charset == CharsetIso2022jp)
+        return dstSize - 2;
+    return charset == CharsetEucJp ? dstSize - 8 : dstSize - 9;
+}
+
+template <class Stream> int pending(const Stream &stream, NelkaCharset charset);
+template <> inline int pending(const CharsetStreamOut &stream, NelkaCharset) {
+    return stream.PendingInputBytes();
+}
+template <> inline int pending(const CharsetStreamIn &stream, NelkaCharset charset) {
+    return stream.PendingInputBytes(charset);
+}
+
+template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
+    constexpr bool output = std::is_same_v<Stream, CharsetStreamOut>;
+    std::uint64_t seed = 0;
+    const std::size_t header = size < 8 ? size : 8;
+    std::memcpy(&seed, data, header);
+    Choices choose(seed);
+    const std::uint8_t *text = data + header;
+    const std::size_t textSize = size - header;
+
+    const NelkaCharset charsets[] = {CharsetEucJp, CharsetIso2022jp, CharsetShiftJis,
+                                     static_cast<NelkaCharset>(7)};
+    NelkaCharset charset = charsets[choose.Next(4)];
+    Stream stream;
+    stream.EnableHankakuKana(choose.Next(2) != 0);
+
+    for (std::size_t at = 0; at <= textSize;) {
+        if (choose.Next(16) == 0)
+            stream.EnableHankakuKana(choose.Next(2) != 0);
+        if (choose.Next(16) == 0)
+            charset = charsets[choose.Next(4)];
+        const std::size_t left = textSize - at;
+        std::size_t length = choose.Next(8) == 0 ? choose.Next(4096) : choose.Next(64);
+        if (length > left)
+            length = left;
+        const int dstSize =
+            12 + static_cast<int>(choose.Next(8) == 0 ? choose.Next(20000) : choose.Next(48));
+
+        const std::unique_ptr<unsigned char[]> src(length ? new unsigned char[length] : nullptr);
+        if (length)
+            std::memcpy(src.get(), text + at, length);
+        const std::unique_ptr<unsigned char[]> dst(
+            new unsigned char[static_cast<std::size_t>(dstSize)]);
+        const int srcLen = static_cast<int>(length);
+
+        // The overload without a count must convert alike, from a copy.
+        Stream twin(stream);
+        const std::unique_ptr<unsigned char[]> twinDst(
+            new unsigned char[static_cast<std::size_t>(dstSize)]);
+        const int twinConsumed = twin.Convert(src.get(), srcLen, twinDst.get(), dstSize, charset);
+
+        const int heldBefore = pending(stream, charset);
+        int written = -1;
+        const int consumed =
+            stream.Convert(src.get(), srcLen, dst.get(), dstSize, charset, &written);
+
+        if (consumed < 0 || consumed > srcLen)
+            broken("result in 0..srcLen", srcLen, dstSize, charset);
+        if (srcLen > 0 && consumed == 0)
+            broken("progress on a call with input", srcLen, dstSize, charset);
+        if (written < 0 || written >= dstSize || dst[static_cast<std::size_t>(written)] != 0)
+            broken("the terminator inside dstSize, where written says", srcLen, dstSize, charset);
+        if (written + 1 > mostWritten(output, charset, dstSize))
+            broken("the output-space bound", srcLen, dstSize, charset);
+        if (twinConsumed != consumed ||
+            std::memcmp(twinDst.get(), dst.get(), static_cast<std::size_t>(written) + 1) != 0)
+            broken("both Convert overloads alike", srcLen, dstSize, charset);
+        const int held = pending(stream, charset);
+        if (held < 0 || held > 2)
+            broken("PendingInputBytes in 0..2", srcLen, dstSize, charset);
+        if (srcLen == 0 && (written != 0 || held != heldBefore))
+            broken("an empty call writes only the zero and keeps the state", srcLen, dstSize,
+                   charset);
+
+        at += static_cast<std::size_t>(consumed);
+        if (at == textSize && length == 0)
+            break; // after one empty call at the end
+    }
+}
+
+} // namespace fuzz
+
+#endif

@@ -1,0 +1,123 @@
+// Drives converter objects through the exported API the way a host does, with
+// every call's input and output in buffers of their exact size and canary
+// bytes after the output, and checks the calling contract on each call.
+#ifndef NELKACONV_TESTS_STREAM_HARNESS_H
+#define NELKACONV_TESTS_STREAM_HARNESS_H
+
+#include "nelkaconv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+using Bytes = std::string;
+
+// "93 FA 41" -> the three bytes.
+inline Bytes fromHex(const char *text) {
+    Bytes bytes;
+    unsigned value = 0;
+    int digits = 0;
+    for (const char *p = text;; ++p) {
+        const char c = *p;
+        const bool hexDigit =
+            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+        if (hexDigit) {
+            value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+            ++digits;
+        } else {
+            if (digits != 0)
+                bytes += static_cast<char>(value);
+            value = 0;
+            digits = 0;
+            if (c == '\0')
+                return bytes;
+        }
+    }
+}
+
+inline std::string hex(const Bytes &bytes) {
+    std::string text;
+    for (unsigned char c : bytes) {
+        char cell[4];
+        std::snprintf(cell, sizeof cell, text.empty() ? "%02X" : " %02X", c);
+        text += cell;
+    }
+    return text;
+}
+
+inline const unsigned char *data(const Bytes &bytes) {
+    return reinterpret_cast<const unsigned char *>(bytes.data());
+}
+
+// The converter classes with their carried state readable, for tests only.
+template <class Stream> struct Probe : Stream {
+    unsigned char pending() const { return this->state[0]; }
+    unsigned char mode() const { return this->state[3]; }
+    const unsigned char *stateBytes() const { return this->state; }
+};
+using OutProbe = Probe<CharsetStreamOut>;
+using InProbe = Probe<CharsetStreamIn>;
+
+struct Call {
+    int consumed;
+    Bytes output; // before the terminating zero
+};
+
+constexpr int CanaryBytes = 16;
+constexpr unsigned char Canary = 0xA5;
+
+// One Convert call on a copy of the input in a buffer of its exact size, with
+// dstSize bytes of output followed by canaries; checks what every call
+// promises: a result in 0..srcLen, progress when there is input, the
+// terminator where `written` says and inside dstSize, nothing past dstSize.
+template <class Stream>
+Call convert(Stream &stream, const Bytes &input, NelkaCharset charset, int dstSize) {
+    const std::vector<unsigned char> src(input.begin(), input.end());
+    std::vector<unsigned char> dst(static_cast<std::size_t>(dstSize + CanaryBytes), Canary);
+    int written = -1;
+    const int srcLen = static_cast<int>(src.size());
+    const int consumed = stream.Convert(src.empty() ? nullptr : src.data(), srcLen, dst.data(),
+                                        dstSize, charset, &written);
+    EXPECT_GE(consumed, 0);
+    EXPECT_LE(consumed, srcLen);
+    if (srcLen > 0) {
+        EXPECT_GT(consumed, 0) << "no progress";
+    }
+    EXPECT_GE(written, 0);
+    EXPECT_LT(written, dstSize) << "terminator outside the buffer";
+    if (written >= 0 && written < dstSize) {
+        EXPECT_EQ(dst[static_cast<std::size_t>(written)], 0) << "no terminator at written";
+    }
+    for (int i = dstSize; i < dstSize + CanaryBytes; ++i) {
+        EXPECT_EQ(dst[static_cast<std::size_t>(i)], Canary) << "written past dstSize at " << i;
+        if (dst[static_cast<std::size_t>(i)] != Canary)
+            break;
+    }
+    if (written < 0 || written >= dstSize)
+        return {consumed, {}};
+    return {consumed, Bytes(dst.begin(), dst.begin() + written)};
+}
+
+// The whole input in one call with room for any output.
+template <class Stream>
+Bytes convertWhole(Stream &stream, const Bytes &input, NelkaCharset charset) {
+    const Call call = convert(stream, input, charset, static_cast<int>(input.size()) * 5 + 16);
+    EXPECT_EQ(call.consumed, static_cast<int>(input.size()));
+    return call.output;
+}
+
+template <class Stream>
+Bytes convertWhole(const Bytes &input, NelkaCharset charset, bool hankakuKana) {
+    Stream stream;
+    stream.EnableHankakuKana(hankakuKana);
+    return convertWhole(stream, input, charset);
+}
+
+} // namespace harness
+
+#endif

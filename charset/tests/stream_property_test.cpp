@@ -1,0 +1,138 @@
+// Properties that hold for every valid text: pieces of any size with output
+// buffers of any size from the minimum up give the same text as one call, and
+// the round trips through EUC-JP and ISO-2022-JP give the input back.
+#include "sample_text.h"
+#include "stream_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using harness::Bytes;
+using harness::hex;
+
+// Feeds input in pieces of pieceSize, each passed again from where the last
+// call stopped, with a random dstSize of 12 and up for every call.
+template <class Stream>
+Bytes convertInPieces(Stream &stream, const Bytes &input, NelkaCharset charset,
+                      std::size_t pieceSize, std::mt19937 &rng) {
+    std::uniform_int_distribution<int> small(12, 40), any(12, 4096);
+    Bytes output;
+    for (std::size_t at = 0; at < input.size();) {
+        const Bytes piece = input.substr(at, pieceSize);
+        for (std::size_t done = 0; done < piece.size();) {
+            const int dstSize = rng() % 8 == 0 ? any(rng) : small(rng);
+            const harness::Call call =
+                harness::convert(stream, piece.substr(done), charset, dstSize);
+            if (call.consumed <= 0)
+                return output; // reported by convert
+            done += static_cast<std::size_t>(call.consumed);
+            output += call.output;
+        }
+        at += piece.size();
+    }
+    return output;
+}
+
+Bytes isoToSjis(const Bytes &iso) {
+    return harness::convertWhole<CharsetStreamIn>(iso, CharsetIso2022jp, false);
+}
+
+struct Direction {
+    const char *name;
+    bool output; // CharsetStreamOut, else CharsetStreamIn
+    NelkaCharset charset;
+    bool hankakuKana;
+    // Piece boundaries change ISO-2022-JP output bytes (each call returns to
+    // ASCII), not the text: compare it decoded.
+    bool compareDecoded;
+    Bytes input;
+};
+
+std::vector<Direction> directions() {
+    const Bytes withKana = sample::mixed(1, 3000, true);
+    // A widened katakana cannot join a mark in the next piece: where the text
+    // is widened on the way, it holds none.
+    const Bytes withoutKana = sample::mixed(2, 3000, false);
+    const Bytes euc = harness::convertWhole<CharsetStreamOut>(withKana, CharsetEucJp, false);
+    const Bytes isoKana =
+        harness::convertWhole<CharsetStreamOut>(withKana, CharsetIso2022jp, true) +
+        harness::fromHex("0E 31 32 0F 41 0D 0A 1B 24 40 46 7C 1B 28 4A 41 0D 0A");
+    const Bytes isoKanji =
+        harness::convertWhole<CharsetStreamOut>(withoutKana, CharsetIso2022jp, false);
+    return {
+        {"SjisToEuc", true, CharsetEucJp, false, false, withKana},
+        {"SjisToIsoKeepingKana", true, CharsetIso2022jp, true, true, withKana},
+        {"SjisToIsoWidening", true, CharsetIso2022jp, false, true, withoutKana},
+        {"SjisPassThroughOut", true, CharsetShiftJis, false, false, withKana},
+        {"EucToSjis", false, CharsetEucJp, false, false, euc},
+        {"IsoToSjisHalfWidth", false, CharsetIso2022jp, false, false, isoKana},
+        {"IsoToSjisWidening", false, CharsetIso2022jp, true, false, isoKanji},
+        {"SjisPassThroughIn", false, CharsetShiftJis, false, false, withKana},
+    };
+}
+
+class PieceSizes : public testing::TestWithParam<Direction> {};
+
+template <class Stream> void checkPieceSizes(const Direction &d) {
+    const Bytes whole = harness::convertWhole<Stream>(d.input, d.charset, d.hankakuKana);
+    const Bytes expected = d.compareDecoded ? isoToSjis(whole) : whole;
+    std::mt19937 rng(7);
+    std::vector<std::size_t> sizes;
+    for (std::size_t size = 1; size <= 64; ++size)
+        sizes.push_back(size);
+    sizes.insert(sizes.end(), {100, 777, 4096});
+    for (std::size_t size : sizes) {
+        Stream stream;
+        stream.EnableHankakuKana(d.hankakuKana);
+        const Bytes pieces = convertInPieces(stream, d.input, d.charset, size, rng);
+        const Bytes actual = d.compareDecoded ? isoToSjis(pieces) : pieces;
+        ASSERT_EQ(actual.size(), expected.size()) << "pieces of " << size;
+        ASSERT_TRUE(actual == expected) << "pieces of " << size;
+    }
+}
+
+TEST_P(PieceSizes, GiveTheTextOfOneCall) {
+    if (GetParam().output)
+        checkPieceSizes<CharsetStreamOut>(GetParam());
+    else
+        checkPieceSizes<CharsetStreamIn>(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllConverters, PieceSizes, testing::ValuesIn(directions()),
+                         [](const testing::TestParamInfo<Direction> &param) {
+                             return param.param.name;
+                         });
+
+TEST(RoundTrip, ThroughEucJpOverAllOfJisX0208AndHalfWidthKana) {
+    const Bytes text = sample::allJisX0208() + "\r\n" + sample::allHalfWidthKana();
+    const Bytes euc = harness::convertWhole<CharsetStreamOut>(text, CharsetEucJp, false);
+    EXPECT_TRUE(harness::convertWhole<CharsetStreamIn>(euc, CharsetEucJp, false) == text);
+}
+
+TEST(RoundTrip, ThroughIso2022jpKeepingHalfWidthKana) {
+    const Bytes text = sample::allJisX0208() + "\r\n" + sample::allHalfWidthKana();
+    const Bytes iso = harness::convertWhole<CharsetStreamOut>(text, CharsetIso2022jp, true);
+    for (unsigned char c : iso)
+        ASSERT_LT(c, 0x80) << "ISO-2022-JP is a 7-bit encoding";
+    EXPECT_TRUE(isoToSjis(iso) == text);
+}
+
+// Widening on the way out (flag false) and on the way in (flag true) join the
+// same marks into the same full-width characters.
+TEST(RoundTrip, ThroughIso2022jpWideningKanaEitherWay) {
+    const Bytes text =
+        sample::allJisX0208() + "\r\n" + sample::allHalfWidthKana() + "\xB6\xDE\xCA\xDF";
+    const Bytes widenedOut =
+        isoToSjis(harness::convertWhole<CharsetStreamOut>(text, CharsetIso2022jp, false));
+    const Bytes keptOut = harness::convertWhole<CharsetStreamOut>(text, CharsetIso2022jp, true);
+    const Bytes widenedIn = harness::convertWhole<CharsetStreamIn>(keptOut, CharsetIso2022jp, true);
+    EXPECT_EQ(hex(widenedOut.substr(widenedOut.size() - 4)), "83 4B 83 70"); // ga, pa
+    EXPECT_TRUE(widenedOut == widenedIn);
+    EXPECT_TRUE(widenedOut.compare(0, text.size() - 68, text, 0, text.size() - 68) == 0);
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# tool_test.sh SAMPLE_UTF8 WORK_DIR [RUNNER...] TOOL
+#
+# Runs the nelkaconv tool as a user would: every pair of charsets on a large
+# multi-line text, standard input and files, NUL bytes, and each way it can
+# fail, with its exit status and message.
+set -uo pipefail
+sample=$1 work=$2
+shift 2
+tool=("$@") # the runner (Wine for the Windows build) and the program
+windows=0
+[ $# -gt 1 ] && windows=1
+
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+nk() { "${tool[@]}" "$@"; }
+export LC_ALL=C
+
+iconv -f UTF-8 -t SHIFT_JIS "$sample" >sample.sjis || exit 1
+# About 900 KiB of lines, many pieces' worth.
+cp sample.sjis big.sjis
+for _ in $(seq 11); do cat big.sjis big.sjis >twice && mv twice big.sjis; done
+
+# ISO-2022-JP output: no escape sequence directly followed by another, so
+# no piece boundary fell inside a line.
+adjacent_escapes() { grep -aqP '\x1b[$(][@BIJ]\x1b' "$1"; }
+for flag in --hankaku ""; do
+    nk -t iso-2022-jp $flag big.sjis >big.iso || fail "to ISO-2022-JP $flag: status $?"
+    adjacent_escapes big.iso && fail "to ISO-2022-JP $flag: an escape sequence directly after another"
+    grep -aqP '[\x80-\xff]' big.iso && fail "to ISO-2022-JP $flag: 8-bit bytes"
+done
+
+# Every pair and back, through files and through standard input. The flag
+# keeps half-width katakana on ISO-2022-JP output; without it they arrive
+# half-width on input.
+declare -A flag_to=([shift_jis]="" [euc-jp]="" [iso-2022-jp]=--hankaku)
+for a in shift_jis euc-jp iso-2022-jp; do
+    nk -f shift_jis -t "$a" ${flag_to[$a]} big.sjis >"big.$a" || fail "shift_jis to $a"
+done
+for a in shift_jis euc-jp iso-2022-jp; do
+    for b in shift_jis euc-jp iso-2022-jp; do
+        [ "$a" = "$b" ] && continue
+        nk -f "$a" -t "$b" ${flag_to[$b]} -o there "big.$a" || fail "$a to $b: status $?"
+        nk -f "$b" -t "$a" ${flag_to[$a]} <there >back || fail "$b to $a: status $?"
+        cmp -s back "big.$a" || fail "$a to $b and back is not lossless"
+        cmp -s there "big.$b" || fail "$a to $b differs from shift_jis to $b"
+    done
+done
+
+# Detection, for -f auto (the default) and --detect.
+nk "big.euc-jp" >auto.sjis && cmp -s auto.sjis big.sjis || fail "auto detection of EUC-JP"
+nk "big.iso-2022-jp" >auto.sjis && cmp -s auto.sjis big.sjis || fail "auto detection of ISO-2022-JP"
+printf 'plain\n' >ascii.txt
+nk --detect big.shift_jis big.euc-jp big.iso-2022-jp ascii.txt - <big.euc-jp >detected || fail "--detect: status $?"
+printf '%s\n' "big.shift_jis: shift_jis" "big.euc-jp: euc-jp" "big.iso-2022-jp: iso-2022-jp" \
+    "ascii.txt: undetermined" "standard input: euc-jp" | tr -d '\r' >expected
+tr -d '\r' <detected | cmp -s - expected || { fail "--detect printed:"; cat detected; }
+
+# An input that opens with more than a piece of ASCII is detected all the same.
+yes 'ASCII only, for a while' | head -n 5000 >late.sjis # 120,000 bytes
+cp late.sjis late.euc
+cat big.euc-jp >>late.euc
+cat big.sjis >>late.sjis
+nk late.euc | cmp -s - late.sjis || fail "EUC-JP after 100 KiB of ASCII not detected"
+nk --detect late.euc | tr -d '\r' | grep -qx "late.euc: euc-jp" || fail "--detect after 100 KiB of ASCII"
+
+# One line longer than a piece still converts losslessly.
+tr '\n' ' ' <big.sjis >long.sjis
+nk -t iso-2022-jp --hankaku long.sjis | nk -f iso-2022-jp >long.back || fail "long line: status $?"
+cmp -s long.back long.sjis || fail "a line longer than a piece is not lossless"
+
+# NUL bytes and every other byte survive; the charset names ignore case.
+printf 'a\0b\x93\xfa\0\r\n' | nk -f SHIFT_JIS -t EUC-JP >nul.out || fail "NUL bytes: status $?"
+printf 'a\0b\xc6\xfc\0\r\n' | cmp -s - nul.out || fail "NUL bytes did not survive"
+
+expect_failure() { # STATUS PATTERN DESCRIPTION -- ARGS...
+    local status=$1 pattern=$2 what=$3 actual
+    shift 4
+    nk "$@" >/dev/null 2>err </dev/null
+    actual=$?
+    [ "$actual" -eq "$status" ] || fail "$what: status $actual, not $status"
+    grep -q -- "$pattern" err || { fail "$what: no '$pattern' in:"; cat err; }
+}
+expect_failure 2 "unknown charset 'utf-8'; known: shift_jis, euc-jp, iso-2022-jp" "unknown TO" -- -t utf-8
+expect_failure 2 "unknown charset 'shift-jis'" "unknown FROM" -- -f shift-jis
+expect_failure 2 "unknown option '-x'" "unknown option" -- -x
+expect_failure 2 "needs an argument" "missing argument" -- -t
+expect_failure 2 "takes no" "--detect with -t" -- --detect -t euc-jp
+expect_failure 1 "no-such-file" "missing file" -- no-such-file
+printf '\x93\xfa\x93' >cut.sjis
+expect_failure 1 "cut.sjis: the text ends inside a character; 1 byte dropped" "cut character" -- \
+    -f shift_jis -t euc-jp cut.sjis
+printf '\x1b$B\x46' >cut.iso
+expect_failure 1 "ends inside a character; 1 byte dropped" "cut ISO-2022-JP character" -- cut.iso
+printf 'ab\x1b$' >cut-escape.iso
+expect_failure 1 "2 bytes dropped" "cut escape sequence" -- -f iso-2022-jp cut-escape.iso
+# The other files are still converted after a missing one.
+nk -f shift_jis -t euc-jp no-such-file sample.sjis >partial 2>/dev/null
+[ $? -eq 1 ] || fail "a missing file among others: status not 1"
+nk -f shift_jis -t euc-jp sample.sjis | cmp -s - partial || fail "a missing file stopped the others"
+
+nk --help >help || fail "--help: status $?"
+grep -q "Exit status: 0 success; 1" help && grep -q "^2 a usage error" <(tr -d '\r' <help) ||
+    fail "--help does not document the exit status"
+nk --version | grep -q "^nelkaconv [0-9]" || fail "--version"
+
+if [ "$windows" -eq 0 ]; then
+    expect_failure 1 "writing /dev/full: No space left on device" "full disk" -- -o /dev/full big.sjis
+    nk big.sjis 2>err | head -c 10 >/dev/null
+    [ "${PIPESTATUS[0]}" -eq 1 ] || fail "closed pipe: status ${PIPESTATUS[0]}"
+    grep -q "writing standard output: Broken pipe" err || fail "closed pipe not reported"
+fi
+
+[ "$failures" -eq 0 ] && echo "nelkaconv tool: all checks passed"
+exit $((failures > 0))
