@@ -23,6 +23,11 @@ double oneRunMBps(const Candidate &candidate, std::size_t inputBytes, double min
     return static_cast<double>(inputBytes) * static_cast<double>(runs) / seconds / 1e6;
 }
 
+// Figures are right-aligned, words left-aligned.
+bool isFigure(const std::string &cell) {
+    return !cell.empty() && cell[0] >= '0' && cell[0] <= '9';
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
@@ -57,16 +62,30 @@ void Table::Print() const {
     const auto print = [&](const std::vector<std::string> &row) {
         std::string line;
         for (std::size_t i = 0; i < row.size(); ++i) {
-            // Figures right-aligned, words left-aligned.
-            const bool figure = !row[i].empty() && row[i][0] >= '0' && row[i][0] <= '9';
             const std::string pad(width[i] - row[i].size(), ' ');
-            line += (i ? "  " : "") + (figure ? pad + row[i] : row[i] + pad);
+            line += (i ? "  " : "") + (isFigure(row[i]) ? pad + row[i] : row[i] + pad);
         }
         std::puts(line.substr(0, line.find_last_not_of(' ') + 1).c_str());
     };
     print(header);
     for (const auto &row : rows)
         print(row);
+}
+
+std::string Table::Markdown() const {
+    const auto line = [](const std::vector<std::string> &row) {
+        std::string text = "|";
+        for (const std::string &cell : row)
+            text += " " + cell + " |";
+        return text + "\n";
+    };
+    std::string text = line(header) + "|";
+    for (std::size_t i = 0; i < header.size(); ++i)
+        text += !rows.empty() && i < rows[0].size() && isFigure(rows[0][i]) ? "--:|" : "---|";
+    text += "\n";
+    for (const auto &row : rows)
+        text += line(row);
+    return text;
 }
 
 std::string Fixed(double value, int decimals) {

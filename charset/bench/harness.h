@@ -27,11 +27,12 @@ struct Timing {
 std::vector<double> MeasureMBps(const std::vector<Candidate> &candidates, std::size_t inputBytes,
                                 const Timing &timing);
 
-// A table printed with its columns aligned.
+// A table, printed with its columns aligned or written as Markdown.
 struct Table {
     std::vector<std::string> header;
     std::vector<std::vector<std::string>> rows;
     void Print() const;
+    std::string Markdown() const;
 };
 
 std::string Fixed(double value, int decimals);
