@@ -1,13 +1,79 @@
 // EUC-JP and ISO-2022-JP to Shift_JIS.
+#include "blocks.h"
 #include "converters.h"
 #include "euc_jp.h"
 #include "hankaku.h"
 #include "iso2022jp.h"
 #include "jis.h"
+#include "jis_tables.h"
 #include "nelkaconv.h"
 #include "output_space.h"
 
 namespace nelkaconv {
+
+namespace {
+
+// Euc2Sjis's steps from src[i] on while they start before end, with nothing
+// pending, none of them tested: the caller chose end so that every test
+// would pass. Each pair of steps that the run takes at once (a first byte
+// and its second, SS2 and its byte) is two input bytes and writes at most
+// two. Returns where the steps stopped: at end, or after a first byte that
+// SS2 follows, which it leaves pending for the caller's steps.
+[[gnu::noinline]] int eucRun(StreamState &state, const unsigned char *src, int i, int end,
+                             Output &out) {
+    unsigned char *o = out.Cursor();
+    const unsigned char *lastPair = nullptr; // its second byte stays in state, as the steps leave it
+    while (i < end) {
+        const unsigned char c = src[i];
+        if (c < 0x80) {
+            // ASCII: a long run in whole blocks, else up to the next 8-bit byte.
+            if (const int taken = TakeBlocks(src + i, end - i, o, AllAscii); taken > 0) {
+                i += taken;
+                o += taken;
+                continue;
+            }
+            do
+                *o++ = src[i++];
+            while (i < end && src[i] < 0x80);
+        } else if (c >= 0xA0) {
+            // Pairs, and the single ASCII bytes between them in Japanese text.
+            do {
+                const unsigned char first = src[i];
+                if (first < 0x80) {
+                    *o++ = first;
+                    ++i;
+                    continue;
+                }
+                const unsigned char second = src[i + 1];
+                if (first < 0xA0 || second == SingleShift2)
+                    break;
+                Jis7ToSjis(first & 0x7F, second & 0x7F, o);
+                lastPair = o;
+                o += 2;
+                i += 2;
+            } while (i < end);
+            if (i < end && src[i] >= 0xA0) {
+                // SS2 drops this first byte: taken into state as its step
+                // would, the SS2 left to the caller's steps.
+                state[PendingByte] = byte(src[i] & 0x7F);
+                ++i;
+                break;
+            }
+        } else if (c == SingleShift2) {
+            *o++ = src[i + 1]; // the byte after SS2, whatever it is
+            i += 2;
+        } else {
+            *o++ = c; // 0x80-0x9F
+            ++i;
+        }
+    }
+    if (lastPair != nullptr)
+        state[SecondByte] = lastPair[1];
+    out.MoveTo(o);
+    return i;
+}
+
+} // namespace
 
 // EUC-JP's half-width katakana after SS2 are Shift_JIS's own bytes. SS3 has no
 // meaning here: it passes as a byte, and the JIS X 0212 pair after it goes
@@ -34,6 +100,8 @@ Converted EucToSjis(StreamState &state, const unsigned char *src, int srcLen, un
             JisToSjis(state);
             out.Put(state[PendingByte], state[SecondByte]);
             state[PendingByte] = 0;
+        } else if (const int end = out.UntestedEnd(i, srcLen, 2, 2); end > i) {
+            i = eucRun(state, src, i, end, out);
         } else if (c >= 0xA0) {
             if (out.Full())
                 break;
@@ -49,6 +117,98 @@ Converted EucToSjis(StreamState &state, const unsigned char *src, int srcLen, un
     return {i, out.Finish()};
 }
 
+namespace {
+
+// JIS X 0208 bytes, and 0x7F: nothing that steers the input, and never a
+// zero first byte.
+constexpr bool IsJisByte(unsigned char b) {
+    return static_cast<unsigned char>(b - 0x21) < 0x5F;
+}
+
+// The kanji pairs from src[i] on that start before end and are made of JIS
+// bytes, converted to o; returns where they end. The second byte of a pair
+// is a step without a test, so it may lie at end.
+int kanjiPairs(const unsigned char *src, int i, int end, unsigned char *&o) {
+    while (i < end && IsJisByte(src[i]) && IsJisByte(src[i + 1])) {
+        Jis7ToSjis(src[i], src[i + 1], o);
+        o += 2;
+        i += 2;
+    }
+    return i;
+}
+
+// Iso2022jp2Sjis's steps from src[i] on while they start before end, none
+// of them tested: the caller chose end so that every test would pass. No
+// escape sequence is under way, and in kanji mode no first byte is pending
+// (in the other modes a first byte left by SO or SI may be: it stays). A step
+// is at most four input bytes (SO, SI, a katakana and its sound mark) and
+// writes at most two. Escape sequences and kanji pairs are taken whole, and
+// runs of ASCII and katakana at once. Returns where the steps stopped: at
+// end, or before a step the run leaves to the caller's steps: SO or SI, or
+// what they or ESC cut (an escape sequence, a kanji pair).
+[[gnu::noinline]] int isoRun(StreamState &state, JisMode &mode, bool hankakuKana, const unsigned char *src, int i,
+           int end, Output &out) {
+    unsigned char *o = out.Cursor();
+    unsigned char pending = state[PendingByte], second = state[SecondByte];
+    while (i < end) {
+        const unsigned char c = src[i];
+        if (c == Esc) {
+            // ESC, its intermediate byte and its final byte, each a step that
+            // starts before end; a zero intermediate byte would not count.
+            const unsigned char intermediate = src[i + 1], final = src[i + 2];
+            if (i + 2 >= end || intermediate == 0 || IsEscOrShift(intermediate) ||
+                IsEscOrShift(final))
+                break;
+            mode = ModeAfterEscape(intermediate, final, mode);
+            pending = 0;
+            second = intermediate;
+            i += 3;
+        } else if (IsEscOrShift(c)) {
+            break;
+        } else if (mode == JisModeAscii) {
+            if (const int taken = TakeBlocks(src + i, end - i, o, NoShifts); taken > 0) {
+                i += taken;
+                o += taken;
+                continue;
+            }
+            do
+                *o++ = src[i++];
+            while (i < end && !IsEscOrShift(src[i]));
+        } else if (mode == JisModeKana && !hankakuKana) {
+            const auto halfWidth = [](unsigned char b) { return byte(b | 0x80); };
+            if (const int taken = TakeBlocks(src + i, end - i, o, NoShifts, halfWidth);
+                taken > 0) {
+                i += taken;
+                o += taken;
+                continue;
+            }
+            do
+                *o++ = halfWidth(src[i++]);
+            while (i < end && !IsEscOrShift(src[i]));
+        } else if (mode == JisModeKana) {
+            unsigned char pair[2] = {byte(c | 0x80), byte(src[i + 1] | 0x80)};
+            i += HankakuToZenkaku(pair);
+            o[0] = pair[0];
+            o[1] = pair[1];
+            o += 2;
+        } else if (c == 0) {
+            ++i; // as a first byte it leaves nothing pending
+        } else {
+            const int paired = kanjiPairs(src, i, end, o);
+            if (paired == i)
+                break; // left to the caller: ESC, SO or SI may cut the pair
+            second = o[-1];
+            i = paired;
+        }
+    }
+    out.MoveTo(o);
+    state[PendingByte] = pending;
+    state[SecondByte] = second;
+    return i;
+}
+
+} // namespace
+
 // The mode is the object's: it survives calls and line ends, and only an
 // escape sequence, SO or SI changes it.
 Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned char *src,
@@ -57,6 +217,14 @@ Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned c
     auto mode = static_cast<JisMode>(state[InputModeByte]);
     int i = 0;
     while (i < srcLen) {
+        if (state[PendingByte] != Esc && (mode != JisModeKanji || state[PendingByte] == 0)) {
+            if (const int end = out.UntestedEnd(i, srcLen, 4, 2); end > i) {
+                if (const int stop = isoRun(state, mode, hankakuKana, src, i, end, out); stop > i) {
+                    i = stop;
+                    continue;
+                }
+            }
+        }
         // At most one SO and then one SI per step; a further one is data.
         if (src[i] == ShiftOut) {
             mode = JisModeKana;

@@ -1,14 +1,68 @@
 // Shift_JIS to EUC-JP and to ISO-2022-JP.
+#include "blocks.h"
 #include "converters.h"
 #include "euc_jp.h"
 #include "hankaku.h"
 #include "iso2022jp.h"
 #include "jis.h"
+#include "jis_tables.h"
 #include "nelkaconv.h"
 #include "output_space.h"
 #include "sjis.h"
 
+#include <cstring>
+
 namespace nelkaconv {
+
+namespace {
+
+// Sjis2Euc's steps from src[i] on while they start before end, with nothing
+// pending, none of them tested: the caller chose end so that every test
+// would pass. A step is at most two input bytes (a pair) and writes at most
+// two (a pair, or SS2 and a katakana). Returns where the steps stopped.
+int eucRun(StreamState &state, const unsigned char *src, int i, int end, Output &out) {
+    unsigned char *o = out.Cursor();
+    int lastCell = -1; // the JIS second byte of the last pair, which the steps leave in state
+    while (i < end) {
+        const unsigned char c = src[i];
+        if (c < 0x80) {
+            // ASCII: a long run in whole blocks, else up to the next 8-bit byte.
+            if (const int taken = TakeBlocks(src + i, end - i, o, AllAscii); taken > 0) {
+                i += taken;
+                o += taken;
+                continue;
+            }
+            do
+                *o++ = src[i++];
+            while (i < end && src[i] < 0x80);
+        } else if (IsLeadByte(c)) {
+            do {
+                unsigned char jis[2];
+                SjisToJisByTable(src[i], src[i + 1], jis);
+                o[0] = jis[0] | 0x80;
+                o[1] = jis[1] | 0x80;
+                o += 2;
+                i += 2;
+                lastCell = jis[1];
+            } while (i < end && IsLeadByte(src[i]));
+        } else if (IsHalfWidthKana(c)) {
+            do {
+                o[0] = SingleShift2;
+                o[1] = src[i++];
+                o += 2;
+            } while (i < end && IsHalfWidthKana(src[i]));
+        } else {
+            *o++ = c;
+            ++i;
+        }
+    }
+    out.MoveTo(o);
+    if (lastCell >= 0)
+        state[SecondByte] = byte(lastCell);
+    return i;
+}
+
+} // namespace
 
 // EUC-JP is the JIS X 0208 code with both high bits set; half-width katakana
 // go as SS2 and the byte. Bytes that are neither (0x80, 0xFD-0xFF) pass.
@@ -26,6 +80,8 @@ Converted SjisToEuc(StreamState &state, const unsigned char *src, int srcLen, un
             SjisToJis(state);
             out.Put(byte(state[PendingByte] | 0x80), byte(state[SecondByte] | 0x80));
             state[PendingByte] = 0;
+        } else if (const int end = out.UntestedEnd(i, srcLen, 2, 2); end > i) {
+            i = eucRun(state, src, i, end, out);
         } else if (IsLeadByte(c)) {
             if (out.Full())
                 break;

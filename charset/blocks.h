@@ -1,0 +1,102 @@
+// Runs of bytes that a converter passes through alike, taken a whole block at
+// a time. The tests are plain loops over a fixed count: compilers make vector
+// code of them where the target has it (SSE2 on x86-64) and word code
+// elsewhere, with no intrinsics and no alignment or aliasing assumptions.
+#ifndef NELKACONV_BLOCKS_H
+#define NELKACONV_BLOCKS_H
+
+#include <cstdint>
+#include <cstring>
+
+namespace nelkaconv {
+
+constexpr int BlockSize = 32;
+
+// No byte of the block has its high bit set: all ASCII.
+constexpr bool AllAscii(const unsigned char *block) {
+    unsigned char any = 0;
+    for (int k = 0; k < BlockSize; ++k)
+        any |= block[k];
+    return any < 0x80;
+}
+
+// All ASCII and no ESC: nothing that could change what detection decides.
+constexpr bool AllAsciiWithoutEsc(const unsigned char *block) {
+    unsigned char any = 0, leastToEsc = 0xFF;
+    for (int k = 0; k < BlockSize; ++k) {
+        const unsigned char toEsc = block[k] ^ 0x1B;
+        any |= block[k];
+        leastToEsc = toEsc < leastToEsc ? toEsc : leastToEsc;
+    }
+    return any < 0x80 && leastToEsc != 0;
+}
+
+// No byte of the block is ESC, SO or SI, the bytes that steer ISO-2022-JP
+// input. The least of each byte's distance to them (as XOR) is zero only if
+// one is there: a minimum, which vectorizes where a chain of tests would not.
+constexpr bool NoShifts(const unsigned char *block) {
+    unsigned char least = 0xFF;
+    for (int k = 0; k < BlockSize; ++k) {
+        const unsigned char toEsc = block[k] ^ 0x1B;
+        const unsigned char toShift = (block[k] | 1) ^ 0x0F; // SO 0x0E, SI 0x0F
+        least = toEsc < least ? toEsc : least;
+        least = toShift < least ? toShift : least;
+    }
+    return least != 0;
+}
+
+// Words of eight bytes, for runs of double-byte characters: four pairs
+// tested at once. Read with memcpy, so any alignment will do.
+constexpr int WordSize = 8;
+
+inline std::uint64_t LoadWord(const unsigned char *p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, WordSize);
+    return word;
+}
+
+constexpr std::uint64_t EveryByte(unsigned char b) {
+    return 0x0101010101010101u * b;
+}
+
+// Some byte of the word is below n (n at most 0x80): subtracting n borrows
+// into the high bit of such a byte, and of no byte from 0x80 up, which ~word
+// masks; a borrow can only spread upward from a byte that is below n.
+constexpr bool AnyByteBelow(std::uint64_t word, unsigned char n) {
+    return ((word - EveryByte(n)) & ~word & EveryByte(0x80)) != 0;
+}
+
+struct Unchanged {
+    constexpr unsigned char operator()(unsigned char b) const { return b; }
+};
+
+// Takes the blocks at the start of the n bytes at src that `plain` accepts,
+// writing each byte through `map` to the same offset from dst; the result is
+// how many bytes it took. When the run of such blocks comes within a block of
+// n, one more block ending at n, overlapping the last, takes the rest: its
+// first bytes are written again with the same values. So the result is a
+// multiple of BlockSize, or n.
+template <class Plain, class Map = Unchanged>
+int TakeBlocks(const unsigned char *src, int n, unsigned char *dst, Plain plain, Map map = {}) {
+    const auto take = [&](int at) {
+        unsigned char block[BlockSize]; // copied first, so dst may not alias src
+        std::memcpy(block, src + at, BlockSize);
+        for (unsigned char &b : block)
+            b = map(b);
+        std::memcpy(dst + at, block, BlockSize);
+    };
+    int taken = 0;
+    while (n - taken >= BlockSize && plain(src + taken)) {
+        take(taken);
+        taken += BlockSize;
+    }
+    if (taken > 0 && taken < n && n - taken < BlockSize && plain(src + n - BlockSize)) {
+        take(n - BlockSize);
+        taken = n;
+    }
+    return taken;
+}
+
+} // namespace nelkaconv
+
+#endif
