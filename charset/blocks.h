@@ -5,12 +5,18 @@
 #ifndef NELKACONV_BLOCKS_H
 #define NELKACONV_BLOCKS_H
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 namespace nelkaconv {
 
 constexpr int BlockSize = 32;
+
+// A converter's fast run is a function of its own: inlined into the steps
+// around it, it leaves the compiler too few registers for its loop, which
+// then keeps its counters in memory and runs at half the speed.
+#define NELKACONV_RUN [[gnu::noinline]]
 
 // No byte of the block has its high bit set: all ASCII.
 constexpr bool AllAscii(const unsigned char *block) {
@@ -21,9 +27,11 @@ constexpr bool AllAscii(const unsigned char *block) {
 }
 
 // All ASCII and no ESC: nothing that could change what detection decides.
-constexpr bool AllAsciiWithoutEsc(const unsigned char *block) {
+// Detection passes over runs of these at memory speed, so it takes them in
+// larger blocks than the converters, which must write what they read.
+template <int Size = BlockSize> constexpr bool AllAsciiWithoutEsc(const unsigned char *block) {
     unsigned char any = 0, leastToEsc = 0xFF;
-    for (int k = 0; k < BlockSize; ++k) {
+    for (int k = 0; k < Size; ++k) {
         const unsigned char toEsc = block[k] ^ 0x1B;
         any |= block[k];
         leastToEsc = toEsc < leastToEsc ? toEsc : leastToEsc;
@@ -64,6 +72,24 @@ constexpr std::uint64_t EveryByte(unsigned char b) {
 // masks; a borrow can only spread upward from a byte that is below n.
 constexpr bool AnyByteBelow(std::uint64_t word, unsigned char n) {
     return ((word - EveryByte(n)) & ~word & EveryByte(0x80)) != 0;
+}
+
+// Bit k set for each byte k of the block that has its high bit set.
+inline std::uint32_t HighBitMask(const unsigned char *block) {
+    std::uint32_t mask = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Each high bit moved to the bottom of its byte; the multiplication
+        // gathers the eight of a word, byte k's at bit k, in the top byte of
+        // the product, without carries.
+        for (int w = 0; w < BlockSize / WordSize; ++w) {
+            const std::uint64_t bits = (LoadWord(block + WordSize * w) >> 7) & EveryByte(1);
+            mask |= static_cast<std::uint32_t>((bits * 0x0102040810204080u) >> 56) << (8 * w);
+        }
+    } else {
+        for (int k = 0; k < BlockSize; ++k)
+            mask |= static_cast<std::uint32_t>(block[k] >> 7) << k;
+    }
+    return mask;
 }
 
 struct Unchanged {

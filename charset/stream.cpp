@@ -1,4 +1,5 @@
 // The converter base class and the Shift_JIS pass-through.
+#include "blocks.h"
 #include "converters.h"
 #include "nelkaconv.h"
 #include "output_space.h"
@@ -9,12 +10,50 @@
 
 namespace nelkaconv {
 
+namespace {
+
+// The pass-through's steps from src[i] on while they start before end, none
+// of them tested: the caller chose end so that every test would pass. A step
+// is a character, at most two bytes. Returns where the steps stopped.
+NELKACONV_RUN int passRun(const unsigned char *src, int i, int end, Output &out) {
+    unsigned char *o = out.Cursor();
+    while (i < end) {
+        if (IsLeadByte(src[i])) {
+            do {
+                std::memcpy(o, src + i, 2);
+                o += 2;
+                i += 2;
+            } while (i < end && IsLeadByte(src[i]));
+            continue;
+        }
+        // Single bytes: a long run of ASCII in whole blocks.
+        if (const int taken = TakeBlocks(src + i, end - i, o, AllAscii); taken > 0) {
+            i += taken;
+            o += taken;
+            continue;
+        }
+        do
+            *o++ = src[i++];
+        while (i < end && !IsLeadByte(src[i]));
+    }
+    out.MoveTo(o);
+    return i;
+}
+
+} // namespace
+
 // Tested before every character; a lead byte takes its second byte along, so
 // a character is never split at the stop.
 Converted PassThrough(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
     int i = 0;
-    while (i < srcLen && !out.Full()) {
+    while (i < srcLen) {
+        if (const int end = out.UntestedEnd(i, srcLen, 2, 2); end > i) {
+            i = passRun(src, i, end, out);
+            continue;
+        }
+        if (out.Full())
+            break;
         if (IsLeadByte(src[i]) && i + 1 < srcLen) {
             out.Put(src[i], src[i + 1]);
             i += 2;

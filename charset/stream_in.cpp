@@ -19,7 +19,7 @@ namespace {
 // and its second, SS2 and its byte) is two input bytes and writes at most
 // two. Returns where the steps stopped: at end, or after a first byte that
 // SS2 follows, which it leaves pending for the caller's steps.
-[[gnu::noinline]] int eucRun(StreamState &state, const unsigned char *src, int i, int end,
+NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, int end,
                              Output &out) {
     unsigned char *o = out.Cursor();
     const unsigned char *lastPair = nullptr; // its second byte stays in state, as the steps leave it
@@ -140,13 +140,14 @@ int kanjiPairs(const unsigned char *src, int i, int end, unsigned char *&o) {
 // Iso2022jp2Sjis's steps from src[i] on while they start before end, none
 // of them tested: the caller chose end so that every test would pass. No
 // escape sequence is under way, and in kanji mode no first byte is pending
-// (in the other modes a first byte left by SO or SI may be: it stays). A step
-// is at most four input bytes (SO, SI, a katakana and its sound mark) and
-// writes at most two. Escape sequences and kanji pairs are taken whole, and
-// runs of ASCII and katakana at once. Returns where the steps stopped: at
-// end, or before a step the run leaves to the caller's steps: SO or SI, or
-// what they or ESC cut (an escape sequence, a kanji pair).
-[[gnu::noinline]] int isoRun(StreamState &state, JisMode &mode, bool hankakuKana, const unsigned char *src, int i,
+// (in the other modes a first byte left by SO or SI may be: it stays). The
+// run takes escape sequences and kanji pairs whole and runs of ASCII and
+// katakana at once; it takes no SO or SI, so what it takes at once is at
+// most three bytes (an escape sequence), and a step writes at most two.
+// Returns where the steps stopped: at end, or before a step the run leaves
+// to the caller's steps: SO or SI, or what they or ESC cut (an escape
+// sequence, a kanji pair).
+NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana, const unsigned char *src, int i,
            int end, Output &out) {
     unsigned char *o = out.Cursor();
     unsigned char pending = state[PendingByte], second = state[SecondByte];
@@ -218,7 +219,7 @@ Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned c
     int i = 0;
     while (i < srcLen) {
         if (state[PendingByte] != Esc && (mode != JisModeKanji || state[PendingByte] == 0)) {
-            if (const int end = out.UntestedEnd(i, srcLen, 4, 2); end > i) {
+            if (const int end = out.UntestedEnd(i, srcLen, 3, 2); end > i) {
                 if (const int stop = isoRun(state, mode, hankakuKana, src, i, end, out); stop > i) {
                     i = stop;
                     continue;

@@ -20,7 +20,7 @@ namespace {
 // pending, none of them tested: the caller chose end so that every test
 // would pass. A step is at most two input bytes (a pair) and writes at most
 // two (a pair, or SS2 and a katakana). Returns where the steps stopped.
-int eucRun(StreamState &state, const unsigned char *src, int i, int end, Output &out) {
+NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, int end, Output &out) {
     unsigned char *o = out.Cursor();
     int lastCell = -1; // the JIS second byte of the last pair, which the steps leave in state
     while (i < end) {
@@ -102,18 +102,80 @@ Converted SjisToEuc(StreamState &state, const unsigned char *src, int srcLen, un
     return {i, out.Finish()};
 }
 
+namespace {
+
+// To shift to a mode: its escape sequence, unless the output is in it
+// already. Returns where the output goes on.
+unsigned char *shiftTo(JisMode &mode, JisMode to, unsigned char *o) {
+    if (mode == to)
+        return o;
+    std::memcpy(o, EscapeSequenceOf[to].data(), EscapeSequenceOf[to].size());
+    mode = to;
+    return o + EscapeSequenceOf[to].size();
+}
+
+// Sjis2Iso2022jp's steps from src[i] on while they start before end, with
+// nothing pending, none of them tested: the caller chose end so that every
+// test would pass. A step is at most two input bytes (a pair, a katakana and
+// its sound mark) and writes at most five (an escape sequence and a pair).
+// Returns where the steps stopped.
+NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
+                             const unsigned char *src, int i, int end, Output &out) {
+    unsigned char *o = out.Cursor();
+    int lastCell = -1; // the JIS second byte of the last pair, which the steps leave in state
+    while (i < end) {
+        const unsigned char c = src[i];
+        if (c < 0x80) {
+            o = shiftTo(mode, JisModeAscii, o);
+            if (const int taken = TakeBlocks(src + i, end - i, o, AllAscii); taken > 0) {
+                i += taken;
+                o += taken;
+                continue;
+            }
+            do
+                *o++ = src[i++];
+            while (i < end && src[i] < 0x80);
+        } else if (IsLeadByte(c)) {
+            o = shiftTo(mode, JisModeKanji, o);
+            do {
+                SjisToJisByTable(src[i], src[i + 1], o);
+                lastCell = o[1];
+                o += 2;
+                i += 2;
+            } while (i < end && IsLeadByte(src[i]));
+        } else if (!IsHalfWidthKana(c)) {
+            o = shiftTo(mode, JisModeAscii, o); // 0x80, 0xFD-0xFF
+            *o++ = c;
+            ++i;
+        } else if (hankakuKana) {
+            o = shiftTo(mode, JisModeKana, o);
+            do
+                *o++ = byte(src[i++] & 0x7F);
+            while (i < end && IsHalfWidthKana(src[i]));
+        } else {
+            unsigned char pair[2] = {c, src[i + 1]};
+            i += HankakuToZenkaku(pair);
+            o = shiftTo(mode, JisModeKanji, o);
+            SjisToJisByTable(pair[0], pair[1], o);
+            lastCell = o[1];
+            o += 2;
+        }
+    }
+    out.MoveTo(o);
+    if (lastCell >= 0)
+        state[SecondByte] = byte(lastCell);
+    return i;
+}
+
+} // namespace
+
 // The mode lives for one call only: every call's output starts and ends in
 // ASCII and so stands alone.
 Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned char *src,
                           int srcLen, unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
     JisMode mode = JisModeAscii;
-    const auto shiftTo = [&](JisMode to) {
-        if (mode != to) {
-            out.PutAll(EscapeSequenceOf[to]);
-            mode = to;
-        }
-    };
+    const auto shift = [&](JisMode to) { out.MoveTo(shiftTo(mode, to, out.Cursor())); };
     // A kanji, or a widened katakana, in state: written as its JIS code.
     const auto putPair = [&] {
         SjisToJis(state);
@@ -124,10 +186,12 @@ Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned c
     while (i < srcLen) {
         const unsigned char c = src[i];
         if (state[PendingByte] != 0) {
-            shiftTo(JisModeKanji); // untested, like the EUC-JP second byte
+            shift(JisModeKanji); // untested, like the EUC-JP second byte
             state[SecondByte] = c;
             ++i;
             putPair();
+        } else if (const int end = out.UntestedEnd(i, srcLen, 2, 5); end > i) {
+            i = isoRun(state, mode, hankakuKana, src, i, end, out);
         } else if (IsLeadByte(c)) {
             if (out.Full())
                 break;
@@ -135,7 +199,7 @@ Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned c
             ++i;
         } else if (!IsHalfWidthKana(c)) {
             // Control bytes, CR and LF included, return to ASCII first.
-            shiftTo(JisModeAscii);
+            shift(JisModeAscii);
             out.Put(c);
             ++i;
             if (out.Full())
@@ -143,7 +207,7 @@ Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned c
         } else if (out.Full()) {
             break;
         } else if (hankakuKana) {
-            shiftTo(JisModeKana);
+            shift(JisModeKana);
             out.Put(byte(c & 0x7F));
             ++i;
         } else {
@@ -152,11 +216,11 @@ Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned c
             state[PendingByte] = c;
             state[SecondByte] = i + 1 < srcLen ? src[i + 1] : 0;
             i += HankakuToZenkaku(state);
-            shiftTo(JisModeKanji);
+            shift(JisModeKanji);
             putPair();
         }
     }
-    shiftTo(JisModeAscii);
+    shift(JisModeAscii);
     return {i, out.Finish()};
 }
 

@@ -215,6 +215,44 @@ TEST_P(Differential, DetectionMatchesTheReference) {
     }
 }
 
+// Text that the detector takes a block at a time: ASCII and bytes from 0xA1
+// up in runs of every length, so that pairs are cut by block ends at either
+// parity, and only now and then a byte that forces the byte-by-byte way.
+Bytes eucLikeText(Rng &rng) {
+    Bytes text;
+    const int size = pick(rng, 1, 600);
+    while (static_cast<int>(text.size()) < size) {
+        const int run = pick(rng, 0, 3) == 0 ? pick(rng, 1, 70) : pick(rng, 1, 5);
+        const int kind = pick(rng, 0, 40);
+        for (int i = 0; i < run; ++i) {
+            if (kind < 20)
+                put(text, pick(rng, 0xA1, 0xFF));
+            else if (kind < 30)
+                put(text, pick(rng, 0x40, 0x7E));
+            else if (kind < 39)
+                put(text, pick(rng, 0x00, 0x3F) | 0x20);
+            else
+                put(text, Steering[pick(rng, 0, sizeof Steering - 1)]);
+        }
+    }
+    return text;
+}
+
+TEST_P(Differential, DetectionMatchesTheReferenceOnBlocksOfPairs) {
+    Rng rng(GetParam() + 3000);
+    for (int text = 0; text < StreamsPerSeed; ++text) {
+        const Bytes bytes = eucLikeText(rng);
+        const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+        const int size = static_cast<int>(bytes.size());
+        for (int offset = 0; offset < 3 && offset < size; ++offset) {
+            ASSERT_EQ(DetectCharset(data + offset, size - offset),
+                      nelkaconv::reference::DetectCharset(data + offset, size - offset))
+                << "seed " << GetParam() + 3000 << ", text " << text << ", bytes "
+                << hexOf(bytes.substr(static_cast<std::size_t>(offset)), 600);
+        }
+    }
+}
+
 // Separate seeds so that CTest runs them in parallel.
 INSTANTIATE_TEST_SUITE_P(Seeds, Differential, testing::Range(1u, 9u));
 
