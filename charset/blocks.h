@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace nelkaconv {
 
@@ -17,14 +18,6 @@ constexpr int BlockSize = 32;
 // around it, it leaves the compiler too few registers for its loop, which
 // then keeps its counters in memory and runs at half the speed.
 #define NELKACONV_RUN [[gnu::noinline]]
-
-// No byte of the block has its high bit set: all ASCII.
-constexpr bool AllAscii(const unsigned char *block) {
-    unsigned char any = 0;
-    for (int k = 0; k < BlockSize; ++k)
-        any |= block[k];
-    return any < 0x80;
-}
 
 // All ASCII and no ESC: nothing that could change what detection decides.
 // Detection passes over runs of these at memory speed, so it takes them in
@@ -67,11 +60,13 @@ constexpr std::uint64_t EveryByte(unsigned char b) {
     return 0x0101010101010101u * b;
 }
 
-// Some byte of the word is below n (n at most 0x80): subtracting n borrows
-// into the high bit of such a byte, and of no byte from 0x80 up, which ~word
-// masks; a borrow can only spread upward from a byte that is below n.
-constexpr bool AnyByteBelow(std::uint64_t word, unsigned char n) {
-    return ((word - EveryByte(n)) & ~word & EveryByte(0x80)) != 0;
+// No byte of the block has its high bit set: all ASCII. In words, as OR
+// over bytes would end in a slow fold of the vector down to one byte.
+inline bool AllAscii(const unsigned char *block) {
+    std::uint64_t any = 0;
+    for (int at = 0; at < BlockSize; at += WordSize)
+        any |= LoadWord(block + at);
+    return (any & EveryByte(0x80)) == 0;
 }
 
 // Bit k set for each byte k of the block that has its high bit set.
@@ -96,28 +91,37 @@ struct Unchanged {
     constexpr unsigned char operator()(unsigned char b) const { return b; }
 };
 
-// Takes the blocks at the start of the n bytes at src that `plain` accepts,
+// Takes the blocks at the start of the n bytes at src that Plain accepts,
 // writing each byte through `map` to the same offset from dst; the result is
 // how many bytes it took. When the run of such blocks comes within a block of
 // n, one more block ending at n, overlapping the last, takes the rest: its
 // first bytes are written again with the same values. So the result is a
-// multiple of BlockSize, or n.
-template <class Plain, class Map = Unchanged>
-int TakeBlocks(const unsigned char *src, int n, unsigned char *dst, Plain plain, Map map = {}) {
-    const auto take = [&](int at) {
-        unsigned char block[BlockSize]; // copied first, so dst may not alias src
-        std::memcpy(block, src + at, BlockSize);
-        for (unsigned char &b : block)
-            b = map(b);
+// multiple of BlockSize, or n. That last block is read before anything is
+// written, as every block is read before it is written, so that the output
+// may lie behind the input in one buffer as it may byte by byte. (Plain is a
+// template argument so that its test is compiled into the loop.)
+template <bool (*Plain)(const unsigned char *), class Map = Unchanged>
+int TakeBlocks(const unsigned char *src, int n, unsigned char *dst, Map map = {}) {
+    if (n < BlockSize)
+        return 0;
+    const auto put = [&](const unsigned char *from, int at) {
+        unsigned char block[BlockSize];
+        std::memcpy(block, from, BlockSize);
+        if constexpr (!std::is_same_v<Map, Unchanged>) {
+            for (unsigned char &b : block)
+                b = map(b);
+        }
         std::memcpy(dst + at, block, BlockSize);
     };
+    unsigned char last[BlockSize];
+    std::memcpy(last, src + n - BlockSize, BlockSize);
     int taken = 0;
-    while (n - taken >= BlockSize && plain(src + taken)) {
-        take(taken);
+    while (n - taken >= BlockSize && Plain(src + taken)) {
+        put(src + taken, taken);
         taken += BlockSize;
     }
-    if (taken > 0 && taken < n && n - taken < BlockSize && plain(src + n - BlockSize)) {
-        take(n - BlockSize);
+    if (taken > 0 && taken < n && n - taken < BlockSize && Plain(last)) {
+        put(last, n - BlockSize);
         taken = n;
     }
     return taken;

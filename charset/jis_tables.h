@@ -44,15 +44,15 @@ constexpr void SjisToJisByTable(unsigned char s1, unsigned char s2, unsigned cha
 
 // JIS to Shift_JIS for the codes whose bytes are both below 0x80 (EUC-JP's
 // with the high bits cleared, and every JIS X 0208 code), indexed by
-// j1 + 128 * j2: one load for the whole character. 32 KiB, of which a text
-// touches the rows of the characters it uses.
+// 128 * j1 + j2: one load for the whole character. 32 KiB, of which a text
+// touches the rows of the characters it uses, each row 256 bytes together.
 inline constexpr std::array<std::array<unsigned char, 2>, 128 * 128> Jis7ToSjisTable = [] {
     std::array<std::array<unsigned char, 2>, 128 * 128> t{};
     for (int j2 = 0; j2 < 128; ++j2) {
         for (int j1 = 0; j1 < 128; ++j1) {
             unsigned char pair[2] = {byte(j1), byte(j2)};
             JisToSjis(pair);
-            t[j1 + 128 * j2] = {pair[0], pair[1]};
+            t[128 * j1 + j2] = {pair[0], pair[1]};
         }
     }
     return t;
@@ -60,7 +60,7 @@ inline constexpr std::array<std::array<unsigned char, 2>, 128 * 128> Jis7ToSjisT
 
 // The pair JisToSjis makes of j1, j2, both below 0x80, written to sjis.
 inline void Jis7ToSjis(unsigned char j1, unsigned char j2, unsigned char *sjis) {
-    std::memcpy(sjis, Jis7ToSjisTable[j1 + 128 * j2].data(), 2);
+    std::memcpy(sjis, Jis7ToSjisTable[128 * j1 + j2].data(), 2);
 }
 
 } // namespace nelkaconv

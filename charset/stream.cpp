@@ -27,7 +27,7 @@ NELKACONV_RUN int passRun(const unsigned char *src, int i, int end, Output &out)
             continue;
         }
         // Single bytes: a long run of ASCII in whole blocks.
-        if (const int taken = TakeBlocks(src + i, end - i, o, AllAscii); taken > 0) {
+        if (const int taken = TakeBlocks<AllAscii>(src + i, end - i, o); taken > 0) {
             i += taken;
             o += taken;
             continue;

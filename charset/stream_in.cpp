@@ -9,6 +9,9 @@
 #include "nelkaconv.h"
 #include "output_space.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace nelkaconv {
 
 namespace {
@@ -27,7 +30,7 @@ NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, in
         const unsigned char c = src[i];
         if (c < 0x80) {
             // ASCII: a long run in whole blocks, else up to the next 8-bit byte.
-            if (const int taken = TakeBlocks(src + i, end - i, o, AllAscii); taken > 0) {
+            if (const int taken = TakeBlocks<AllAscii>(src + i, end - i, o); taken > 0) {
                 i += taken;
                 o += taken;
                 continue;
@@ -125,15 +128,76 @@ constexpr bool IsJisByte(unsigned char b) {
     return static_cast<unsigned char>(b - 0x21) < 0x5F;
 }
 
-// The kanji pairs from src[i] on that start before end and are made of JIS
-// bytes, converted to o; returns where they end. The second byte of a pair
-// is a step without a test, so it may lie at end.
-int kanjiPairs(const unsigned char *src, int i, int end, unsigned char *&o) {
-    while (i < end && IsJisByte(src[i]) && IsJisByte(src[i + 1])) {
-        Jis7ToSjis(src[i], src[i + 1], o);
-        o += 2;
-        i += 2;
+// Some byte of the eight at p is ESC.
+inline bool AnyEscInWord(const unsigned char *p) {
+    const std::uint64_t x = LoadWord(p) ^ EveryByte(Esc);
+    return ((x - EveryByte(1)) & ~x & EveryByte(0x80)) != 0;
+}
+
+// The texts of the three modes, as isoRun takes them: from src[i] on while
+// the steps start before end, up to a byte that steers the input or that
+// the mode's steps would not take alike. Each returns where it stopped.
+
+// ASCII (and JIS X 0201 Roman), unchanged. A long run goes a block at a
+// time; in Japanese text a run is short and ends at an ESC, so the blocks are
+// only tried when the next eight bytes hold none.
+int asciiText(const unsigned char *src, int i, int end, unsigned char *&o) {
+    if (end - i >= BlockSize && !AnyEscInWord(src + i)) {
+        const int taken = TakeBlocks<NoShifts>(src + i, end - i, o);
+        i += taken;
+        o += taken;
     }
+    while (i < end && !IsEscOrShift(src[i]))
+        *o++ = src[i++];
+    return i;
+}
+
+// Katakana delivered half-width: each byte with its high bit set.
+int halfWidthKana(const unsigned char *src, int i, int end, unsigned char *&o) {
+    const auto halfWidth = [](unsigned char b) { return byte(b | 0x80); };
+    if (end - i >= BlockSize && !AnyEscInWord(src + i)) {
+        const int taken = TakeBlocks<NoShifts>(src + i, end - i, o, halfWidth);
+        i += taken;
+        o += taken;
+    }
+    while (i < end && !IsEscOrShift(src[i]))
+        *o++ = halfWidth(src[i++]);
+    return i;
+}
+
+// Katakana widened, each joining a sound mark that follows (which may lie
+// at end: it is part of its katakana's step).
+int widenedKana(const unsigned char *src, int i, int end, unsigned char *&o) {
+    while (i < end && !IsEscOrShift(src[i])) {
+        unsigned char pair[2] = {byte(src[i] | 0x80), byte(src[i + 1] | 0x80)};
+        i += HankakuToZenkaku(pair);
+        std::memcpy(o, pair, 2);
+        o += 2;
+    }
+    return i;
+}
+
+// Kanji pairs of JIS bytes, and zero bytes, which as first bytes leave
+// nothing pending. The second byte of a pair is a step without a test, so
+// it may lie at end. `second` becomes the last pair's Shift_JIS second
+// byte, which the steps leave in state.
+int kanjiText(const unsigned char *src, int i, int end, unsigned char *&o, unsigned char &second) {
+    const unsigned char *lastPair = nullptr;
+    while (i < end) {
+        const unsigned char first = src[i], next = src[i + 1];
+        if (IsJisByte(first) & IsJisByte(next)) {
+            Jis7ToSjis(first, next, o);
+            lastPair = o;
+            o += 2;
+            i += 2;
+        } else if (first == 0) {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (lastPair != nullptr)
+        second = lastPair[1];
     return i;
 }
 
@@ -141,66 +205,34 @@ int kanjiPairs(const unsigned char *src, int i, int end, unsigned char *&o) {
 // of them tested: the caller chose end so that every test would pass. No
 // escape sequence is under way, and in kanji mode no first byte is pending
 // (in the other modes a first byte left by SO or SI may be: it stays). The
-// run takes escape sequences and kanji pairs whole and runs of ASCII and
-// katakana at once; it takes no SO or SI, so what it takes at once is at
-// most three bytes (an escape sequence), and a step writes at most two.
-// Returns where the steps stopped: at end, or before a step the run leaves
-// to the caller's steps: SO or SI, or what they or ESC cut (an escape
-// sequence, a kanji pair).
-NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana, const unsigned char *src, int i,
-           int end, Output &out) {
+// run takes the text of a mode, then the escape sequence after it whole,
+// and so on; it takes no SO or SI, so what it takes at once is at most three
+// bytes (an escape sequence), and a step writes at most two. Returns where
+// the steps stopped: at end, or before a step the run leaves to the caller's
+// steps: SO or SI, or what they or ESC cut (an escape sequence, a kanji
+// pair), or a kanji pair of other bytes.
+NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
+                         const unsigned char *src, int i, int end, Output &out) {
     unsigned char *o = out.Cursor();
     unsigned char pending = state[PendingByte], second = state[SecondByte];
     while (i < end) {
-        const unsigned char c = src[i];
-        if (c == Esc) {
-            // ESC, its intermediate byte and its final byte, each a step that
-            // starts before end; a zero intermediate byte would not count.
-            const unsigned char intermediate = src[i + 1], final = src[i + 2];
-            if (i + 2 >= end || intermediate == 0 || IsEscOrShift(intermediate) ||
-                IsEscOrShift(final))
-                break;
-            mode = ModeAfterEscape(intermediate, final, mode);
-            pending = 0;
-            second = intermediate;
-            i += 3;
-        } else if (IsEscOrShift(c)) {
+        if (mode == JisModeKanji)
+            i = kanjiText(src, i, end, o, second);
+        else if (mode == JisModeAscii)
+            i = asciiText(src, i, end, o);
+        else
+            i = hankakuKana ? widenedKana(src, i, end, o) : halfWidthKana(src, i, end, o);
+        // ESC, its intermediate byte and its final byte, each a step that
+        // starts before end; a zero intermediate byte would not count.
+        if (i + 2 >= end || src[i] != Esc)
             break;
-        } else if (mode == JisModeAscii) {
-            if (const int taken = TakeBlocks(src + i, end - i, o, NoShifts); taken > 0) {
-                i += taken;
-                o += taken;
-                continue;
-            }
-            do
-                *o++ = src[i++];
-            while (i < end && !IsEscOrShift(src[i]));
-        } else if (mode == JisModeKana && !hankakuKana) {
-            const auto halfWidth = [](unsigned char b) { return byte(b | 0x80); };
-            if (const int taken = TakeBlocks(src + i, end - i, o, NoShifts, halfWidth);
-                taken > 0) {
-                i += taken;
-                o += taken;
-                continue;
-            }
-            do
-                *o++ = halfWidth(src[i++]);
-            while (i < end && !IsEscOrShift(src[i]));
-        } else if (mode == JisModeKana) {
-            unsigned char pair[2] = {byte(c | 0x80), byte(src[i + 1] | 0x80)};
-            i += HankakuToZenkaku(pair);
-            o[0] = pair[0];
-            o[1] = pair[1];
-            o += 2;
-        } else if (c == 0) {
-            ++i; // as a first byte it leaves nothing pending
-        } else {
-            const int paired = kanjiPairs(src, i, end, o);
-            if (paired == i)
-                break; // left to the caller: ESC, SO or SI may cut the pair
-            second = o[-1];
-            i = paired;
-        }
+        const unsigned char intermediate = src[i + 1], final = src[i + 2];
+        if (intermediate == 0 || IsEscOrShift(intermediate) || IsEscOrShift(final))
+            break;
+        mode = ModeAfterEscape(intermediate, final, mode);
+        pending = 0;
+        second = intermediate;
+        i += 3;
     }
     out.MoveTo(o);
     state[PendingByte] = pending;

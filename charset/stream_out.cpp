@@ -27,7 +27,7 @@ NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, in
         const unsigned char c = src[i];
         if (c < 0x80) {
             // ASCII: a long run in whole blocks, else up to the next 8-bit byte.
-            if (const int taken = TakeBlocks(src + i, end - i, o, AllAscii); taken > 0) {
+            if (const int taken = TakeBlocks<AllAscii>(src + i, end - i, o); taken > 0) {
                 i += taken;
                 o += taken;
                 continue;
@@ -127,7 +127,7 @@ NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
         const unsigned char c = src[i];
         if (c < 0x80) {
             o = shiftTo(mode, JisModeAscii, o);
-            if (const int taken = TakeBlocks(src + i, end - i, o, AllAscii); taken > 0) {
+            if (const int taken = TakeBlocks<AllAscii>(src + i, end - i, o); taken > 0) {
                 i += taken;
                 o += taken;
                 continue;
