@@ -134,14 +134,23 @@ inline bool AnyEscInWord(const unsigned char *p) {
     return ((x - EveryByte(1)) & ~x & EveryByte(0x80)) != 0;
 }
 
-// The texts of the three modes, as isoRun takes them: from src[i] on while
-// the steps start before end, up to a byte that steers the input or that
-// the mode's steps would not take alike. Each returns where it stopped.
+// Where a run has got to in its input and its output. Passed by value, so
+// that the compiler keeps both in registers: a pointer behind a reference
+// could be changed by any byte stored through it.
+struct Position {
+    int in;
+    unsigned char *out;
+};
+
+// The texts of the three modes, as isoRun takes them: from `at` on while the
+// steps start before end, up to a byte that steers the input or that the
+// mode's steps would not take alike. Each returns where it stopped.
 
 // ASCII (and JIS X 0201 Roman), unchanged. A long run goes a block at a
 // time; in Japanese text a run is short and ends at an ESC, so the blocks are
 // only tried when the next eight bytes hold none.
-int asciiText(const unsigned char *src, int i, int end, unsigned char *&o) {
+Position asciiText(const unsigned char *src, Position at, int end) {
+    auto [i, o] = at;
     if (end - i >= BlockSize && !AnyEscInWord(src + i)) {
         const int taken = TakeBlocks<NoShifts>(src + i, end - i, o);
         i += taken;
@@ -149,11 +158,12 @@ int asciiText(const unsigned char *src, int i, int end, unsigned char *&o) {
     }
     while (i < end && !IsEscOrShift(src[i]))
         *o++ = src[i++];
-    return i;
+    return {i, o};
 }
 
 // Katakana delivered half-width: each byte with its high bit set.
-int halfWidthKana(const unsigned char *src, int i, int end, unsigned char *&o) {
+Position halfWidthKana(const unsigned char *src, Position at, int end) {
+    auto [i, o] = at;
     const auto halfWidth = [](unsigned char b) { return byte(b | 0x80); };
     if (end - i >= BlockSize && !AnyEscInWord(src + i)) {
         const int taken = TakeBlocks<NoShifts>(src + i, end - i, o, halfWidth);
@@ -162,43 +172,41 @@ int halfWidthKana(const unsigned char *src, int i, int end, unsigned char *&o) {
     }
     while (i < end && !IsEscOrShift(src[i]))
         *o++ = halfWidth(src[i++]);
-    return i;
+    return {i, o};
 }
 
 // Katakana widened, each joining a sound mark that follows (which may lie
 // at end: it is part of its katakana's step).
-int widenedKana(const unsigned char *src, int i, int end, unsigned char *&o) {
+Position widenedKana(const unsigned char *src, Position at, int end) {
+    auto [i, o] = at;
     while (i < end && !IsEscOrShift(src[i])) {
         unsigned char pair[2] = {byte(src[i] | 0x80), byte(src[i + 1] | 0x80)};
         i += HankakuToZenkaku(pair);
         std::memcpy(o, pair, 2);
         o += 2;
     }
-    return i;
+    return {i, o};
 }
 
 // Kanji pairs of JIS bytes, and zero bytes, which as first bytes leave
 // nothing pending. The second byte of a pair is a step without a test, so
 // it may lie at end. `second` becomes the last pair's Shift_JIS second
 // byte, which the steps leave in state.
-int kanjiText(const unsigned char *src, int i, int end, unsigned char *&o, unsigned char &second) {
-    const unsigned char *lastPair = nullptr;
-    while (i < end) {
-        const unsigned char first = src[i], next = src[i + 1];
-        if (IsJisByte(first) & IsJisByte(next)) {
-            Jis7ToSjis(first, next, o);
-            lastPair = o;
+Position kanjiText(const unsigned char *src, Position at, int end, unsigned char &second) {
+    auto [i, o] = at;
+    for (;;) {
+        const int start = i;
+        while (i < end && (IsJisByte(src[i]) & IsJisByte(src[i + 1]))) {
+            Jis7ToSjis(src[i], src[i + 1], o);
             o += 2;
             i += 2;
-        } else if (first == 0) {
-            ++i;
-        } else {
-            break;
         }
+        if (i > start)
+            second = o[-1];
+        if (i >= end || src[i] != 0)
+            return {i, o};
+        ++i;
     }
-    if (lastPair != nullptr)
-        second = lastPair[1];
-    return i;
 }
 
 // Iso2022jp2Sjis's steps from src[i] on while they start before end, none
@@ -213,31 +221,35 @@ int kanjiText(const unsigned char *src, int i, int end, unsigned char *&o, unsig
 // pair), or a kanji pair of other bytes.
 NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
                          const unsigned char *src, int i, int end, Output &out) {
-    unsigned char *o = out.Cursor();
+    Position at{i, out.Cursor()};
+    JisMode current = mode; // a local, which no store to the output can change
     unsigned char pending = state[PendingByte], second = state[SecondByte];
-    while (i < end) {
-        if (mode == JisModeKanji)
-            i = kanjiText(src, i, end, o, second);
-        else if (mode == JisModeAscii)
-            i = asciiText(src, i, end, o);
+    while (at.in < end) {
+        if (current == JisModeKanji)
+            at = kanjiText(src, at, end, second);
+        else if (current == JisModeAscii)
+            at = asciiText(src, at, end);
         else
-            i = hankakuKana ? widenedKana(src, i, end, o) : halfWidthKana(src, i, end, o);
+            at = hankakuKana ? widenedKana(src, at, end) : halfWidthKana(src, at, end);
         // ESC, its intermediate byte and its final byte, each a step that
-        // starts before end; a zero intermediate byte would not count.
-        if (i + 2 >= end || src[i] != Esc)
+        // starts before end; a zero intermediate byte would not count, and
+        // SO, SI or ESC would cut the sequence. All of those are below 0x20.
+        if (at.in + 2 >= end || src[at.in] != Esc)
             break;
-        const unsigned char intermediate = src[i + 1], final = src[i + 2];
-        if (intermediate == 0 || IsEscOrShift(intermediate) || IsEscOrShift(final))
+        const unsigned char intermediate = src[at.in + 1], final = src[at.in + 2];
+        if ((intermediate < 0x20 || final < 0x20) &&
+            (intermediate == 0 || IsEscOrShift(intermediate) || IsEscOrShift(final)))
             break;
-        mode = ModeAfterEscape(intermediate, final, mode);
+        current = ModeAfterEscape(intermediate, final, current);
         pending = 0;
         second = intermediate;
-        i += 3;
+        at.in += 3;
     }
-    out.MoveTo(o);
+    out.MoveTo(at.out);
+    mode = current;
     state[PendingByte] = pending;
     state[SecondByte] = second;
-    return i;
+    return at.in;
 }
 
 } // namespace

@@ -120,13 +120,14 @@ unsigned char *shiftTo(JisMode &mode, JisMode to, unsigned char *o) {
 // its sound mark) and writes at most five (an escape sequence and a pair).
 // Returns where the steps stopped.
 NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
-                             const unsigned char *src, int i, int end, Output &out) {
+                         const unsigned char *src, int i, int end, Output &out) {
     unsigned char *o = out.Cursor();
+    JisMode current = mode; // a local, which no store to the output can change
     int lastCell = -1; // the JIS second byte of the last pair, which the steps leave in state
     while (i < end) {
         const unsigned char c = src[i];
         if (c < 0x80) {
-            o = shiftTo(mode, JisModeAscii, o);
+            o = shiftTo(current, JisModeAscii, o);
             if (const int taken = TakeBlocks<AllAscii>(src + i, end - i, o); taken > 0) {
                 i += taken;
                 o += taken;
@@ -136,7 +137,7 @@ NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
                 *o++ = src[i++];
             while (i < end && src[i] < 0x80);
         } else if (IsLeadByte(c)) {
-            o = shiftTo(mode, JisModeKanji, o);
+            o = shiftTo(current, JisModeKanji, o);
             do {
                 SjisToJisByTable(src[i], src[i + 1], o);
                 lastCell = o[1];
@@ -144,24 +145,25 @@ NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
                 i += 2;
             } while (i < end && IsLeadByte(src[i]));
         } else if (!IsHalfWidthKana(c)) {
-            o = shiftTo(mode, JisModeAscii, o); // 0x80, 0xFD-0xFF
+            o = shiftTo(current, JisModeAscii, o); // 0x80, 0xFD-0xFF
             *o++ = c;
             ++i;
         } else if (hankakuKana) {
-            o = shiftTo(mode, JisModeKana, o);
+            o = shiftTo(current, JisModeKana, o);
             do
                 *o++ = byte(src[i++] & 0x7F);
             while (i < end && IsHalfWidthKana(src[i]));
         } else {
             unsigned char pair[2] = {c, src[i + 1]};
             i += HankakuToZenkaku(pair);
-            o = shiftTo(mode, JisModeKanji, o);
+            o = shiftTo(current, JisModeKanji, o);
             SjisToJisByTable(pair[0], pair[1], o);
             lastCell = o[1];
             o += 2;
         }
     }
     out.MoveTo(o);
+    mode = current;
     if (lastCell >= 0)
         state[SecondByte] = byte(lastCell);
     return i;
