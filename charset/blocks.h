@@ -96,14 +96,16 @@ struct Unchanged {
 // how many bytes it took. When the run of such blocks comes within a block of
 // n, one more block ending at n, overlapping the last, takes the rest: its
 // first bytes are written again with the same values. So the result is a
-// multiple of BlockSize, or n. That last block is read before anything is
-// written, as every block is read before it is written, so that the output
-// may lie behind the input in one buffer as it may byte by byte. (Plain is a
-// template argument so that its test is compiled into the loop.)
+// multiple of BlockSize, or n.
+//
+// The output may lie behind the input in one buffer, as it may byte by byte:
+// each block is read before it is written, and the last one before the block
+// it overlaps is written, since that write may reach its bytes. It is read no
+// sooner: a read that far ahead of the others would miss the cache at the
+// start of every call. (Plain is a template argument so that its test is
+// compiled into the loop.)
 template <bool (*Plain)(const unsigned char *), class Map = Unchanged>
 int TakeBlocks(const unsigned char *src, int n, unsigned char *dst, Map map = {}) {
-    if (n < BlockSize)
-        return 0;
     const auto put = [&](const unsigned char *from, int at) {
         unsigned char block[BlockSize];
         std::memcpy(block, from, BlockSize);
@@ -113,14 +115,22 @@ int TakeBlocks(const unsigned char *src, int n, unsigned char *dst, Map map = {}
         }
         std::memcpy(dst + at, block, BlockSize);
     };
-    unsigned char last[BlockSize];
-    std::memcpy(last, src + n - BlockSize, BlockSize);
+    // Blocks whose writes cannot reach the last block's bytes.
     int taken = 0;
-    while (n - taken >= BlockSize && Plain(src + taken)) {
+    while (n - taken >= 2 * BlockSize && Plain(src + taken)) {
         put(src + taken, taken);
         taken += BlockSize;
     }
-    if (taken > 0 && taken < n && n - taken < BlockSize && Plain(last)) {
+    if (n - taken >= 2 * BlockSize || n - taken < BlockSize)
+        return taken;
+    // The block at taken, and the last, which ends at n and may overlap it.
+    unsigned char last[BlockSize];
+    std::memcpy(last, src + n - BlockSize, BlockSize);
+    if (!Plain(src + taken))
+        return taken;
+    put(src + taken, taken);
+    taken += BlockSize;
+    if (taken < n && Plain(last)) {
         put(last, n - BlockSize);
         taken = n;
     }
