@@ -60,6 +60,22 @@ constexpr std::uint64_t EveryByte(unsigned char b) {
     return 0x0101010101010101u * b;
 }
 
+// Stores the first `count` bytes of the word (0 to 7, in memory order on a
+// little-endian machine) at p, and the eight bytes' other ones as they are:
+// one store in place of a loop that ends at random. The caller answers for
+// all eight bytes at p lying in its output's room.
+inline void StoreFirstBytes(unsigned char *p, std::uint64_t word, int count) {
+    const std::uint64_t keep = (std::uint64_t{1} << (8 * count)) - 1;
+    const std::uint64_t merged = (word & keep) | (LoadWord(p) & ~keep);
+    std::memcpy(p, &merged, WordSize);
+}
+
+// Bit 7 set in each zero byte of the word, and in no byte before the first
+// zero byte (later bytes may show false ones, from the borrow).
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+    return (word - EveryByte(1)) & ~word & EveryByte(0x80);
+}
+
 // No byte of the block has its high bit set: all ASCII. In words, as OR
 // over bytes would end in a slow fold of the vector down to one byte.
 inline bool AllAscii(const unsigned char *block) {

@@ -9,6 +9,7 @@
 #include "nelkaconv.h"
 #include "output_space.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -128,6 +129,12 @@ constexpr bool IsJisByte(unsigned char b) {
     return static_cast<unsigned char>(b - 0x21) < 0x5F;
 }
 
+// Bit 7 set in each byte of the word that is ESC, SO or SI (IsEscOrShift),
+// and in none before the first.
+constexpr std::uint64_t EscOrShiftBytes(std::uint64_t word) {
+    return ZeroBytes(word ^ EveryByte(Esc)) | ZeroBytes((word | EveryByte(1)) ^ EveryByte(ShiftIn));
+}
+
 // Some byte of the eight at p is ESC.
 inline bool AnyEscInWord(const unsigned char *p) {
     const std::uint64_t x = LoadWord(p) ^ EveryByte(Esc);
@@ -155,6 +162,21 @@ Position asciiText(const unsigned char *src, Position at, int end) {
         const int taken = TakeBlocks<NoShifts>(src + i, end - i, o);
         i += taken;
         o += taken;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        // A word at a time, and the word where the text ends in one store.
+        while (end - i >= WordSize) {
+            const std::uint64_t word = LoadWord(src + i);
+            const std::uint64_t stop = EscOrShiftBytes(word);
+            if (stop != 0) {
+                const int kept = std::countr_zero(stop) / 8;
+                StoreFirstBytes(o, word, kept);
+                return {i + kept, o + kept};
+            }
+            std::memcpy(o, &word, WordSize);
+            i += WordSize;
+            o += WordSize;
+        }
     }
     while (i < end && !IsEscOrShift(src[i]))
         *o++ = src[i++];
@@ -188,19 +210,64 @@ Position widenedKana(const unsigned char *src, Position at, int end) {
     return {i, o};
 }
 
+// Bit 7 of each byte of the word that is not a JIS byte (IsJisByte), and
+// of none before the first such byte. Bytes below 0x80 minus 0x21 borrow
+// only below 0x21; the first such byte then has its high bit set.
+constexpr std::uint64_t NonJisBytes(std::uint64_t word) {
+    return (word | (word - EveryByte(0x21))) & EveryByte(0x80);
+}
+
+// Four pairs of the word at src, through the table, as the word of their
+// Shift_JIS bytes. Bytes that are not JIS bytes give garbage, from inside
+// the table.
+inline std::uint64_t FourPairsToSjis(const unsigned char *src) {
+    std::uint64_t sjis = 0;
+    for (int k = 0; k < WordSize; k += 2) {
+        std::uint16_t pair;
+        std::memcpy(&pair, Jis7ToSjisTable[128 * (src[k] & 0x7F) + (src[k + 1] & 0x7F)].data(), 2);
+        sjis |= std::uint64_t{pair} << (8 * k);
+    }
+    return sjis;
+}
+
 // Kanji pairs of JIS bytes, and zero bytes, which as first bytes leave
 // nothing pending. The second byte of a pair is a step without a test, so
 // it may lie at end. `second` becomes the last pair's Shift_JIS second
 // byte, which the steps leave in state.
+//
+// Four pairs go at a time. The word where the run ends is written whole,
+// its bytes after the run's last pair with what the output already holds
+// there, so that the run's end costs no loop of its own: it is the one
+// branch that text takes at random. The word lies in the room the steps
+// may write, as each of its pairs starts before end.
 Position kanjiText(const unsigned char *src, Position at, int end, unsigned char &second) {
     auto [i, o] = at;
     for (;;) {
         const int start = i;
+        if constexpr (std::endian::native == std::endian::little) {
+            while (end - i >= WordSize - 1) {
+                const std::uint64_t sjis = FourPairsToSjis(src + i);
+                const std::uint64_t stop = NonJisBytes(LoadWord(src + i));
+                if (stop == 0) {
+                    std::memcpy(o, &sjis, WordSize);
+                    o += WordSize;
+                    i += WordSize;
+                    continue;
+                }
+                // The whole pairs before the first byte that is not a JIS byte.
+                const int kept = std::countr_zero(stop) / 16 * 2;
+                StoreFirstBytes(o, sjis, kept);
+                o += kept;
+                i += kept;
+                goto runEnded;
+            }
+        }
         while (i < end && (IsJisByte(src[i]) & IsJisByte(src[i + 1]))) {
             Jis7ToSjis(src[i], src[i + 1], o);
             o += 2;
             i += 2;
         }
+    runEnded:
         if (i > start)
             second = o[-1];
         if (i >= end || src[i] != 0)
