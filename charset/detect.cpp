@@ -71,7 +71,7 @@ bool holdsEvidence(const unsigned char *block, bool &pending) {
 
 NelkaCharset shiftJisUnlessEsc(const unsigned char *rest, int length) {
     return std::memchr(rest, Esc, static_cast<std::size_t>(length)) != nullptr ? CharsetIso2022jp
-                                                                                : CharsetShiftJis;
+                                                                               : CharsetShiftJis;
 }
 
 } // namespace

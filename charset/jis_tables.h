@@ -17,9 +17,9 @@ namespace nelkaconv {
 // byte is of the even row (above 0x9E), which adds one to it in both halves
 // of the lead bytes; j2 depends on the second byte alone.
 struct SjisToJisTable {
-    std::array<unsigned char, 256> oddRow;     // j1, by lead byte, for s2 <= 0x9E
-    std::array<unsigned char, 256> evenRow;    // 1 for s2 > 0x9E, else 0
-    std::array<unsigned char, 256> cell;       // j2, by second byte
+    std::array<unsigned char, 256> oddRow;  // j1, by lead byte, for s2 <= 0x9E
+    std::array<unsigned char, 256> evenRow; // 1 for s2 > 0x9E, else 0
+    std::array<unsigned char, 256> cell;    // j2, by second byte
 };
 
 inline constexpr SjisToJisTable SjisToJisBytes = [] {

@@ -24,9 +24,10 @@ namespace {
 // two. Returns where the steps stopped: at end, or after a first byte that
 // SS2 follows, which it leaves pending for the caller's steps.
 NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, int end,
-                             Output &out) {
+                         Output &out) {
     unsigned char *o = out.Cursor();
-    const unsigned char *lastPair = nullptr; // its second byte stays in state, as the steps leave it
+    const unsigned char *lastPair =
+        nullptr; // its second byte stays in state, as the steps leave it
     while (i < end) {
         const unsigned char c = src[i];
         if (c < 0x80) {
@@ -230,49 +231,50 @@ inline std::uint64_t FourPairsToSjis(const unsigned char *src) {
     return sjis;
 }
 
-// Kanji pairs of JIS bytes, and zero bytes, which as first bytes leave
-// nothing pending. The second byte of a pair is a step without a test, so
-// it may lie at end. `second` becomes the last pair's Shift_JIS second
-// byte, which the steps leave in state.
+// The kanji pairs of JIS bytes from `at` on while they start before end;
+// the second byte of a pair is a step without a test, so it may lie at end.
 //
-// Four pairs go at a time. The word where the run ends is written whole,
-// its bytes after the run's last pair with what the output already holds
-// there, so that the run's end costs no loop of its own: it is the one
-// branch that text takes at random. The word lies in the room the steps
-// may write, as each of its pairs starts before end.
-Position kanjiText(const unsigned char *src, Position at, int end, unsigned char &second) {
+// Four pairs go at a time. The word where the pairs end is written whole,
+// its bytes after the last pair with what the output already holds there,
+// so that the end costs no loop of its own: it is the one branch that text
+// takes at random. The word lies in the room the steps may write, as each
+// of its pairs starts before end.
+Position kanjiPairs(const unsigned char *src, Position at, int end) {
     auto [i, o] = at;
-    for (;;) {
-        const int start = i;
-        if constexpr (std::endian::native == std::endian::little) {
-            while (end - i >= WordSize - 1) {
-                const std::uint64_t sjis = FourPairsToSjis(src + i);
-                const std::uint64_t stop = NonJisBytes(LoadWord(src + i));
-                if (stop == 0) {
-                    std::memcpy(o, &sjis, WordSize);
-                    o += WordSize;
-                    i += WordSize;
-                    continue;
-                }
-                // The whole pairs before the first byte that is not a JIS byte.
-                const int kept = std::countr_zero(stop) / 16 * 2;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - i >= WordSize - 1) {
+            const std::uint64_t sjis = FourPairsToSjis(src + i);
+            const std::uint64_t stop = NonJisBytes(LoadWord(src + i));
+            if (stop != 0) {
+                const int kept = std::countr_zero(stop) / 16 * 2; // whole pairs before it
                 StoreFirstBytes(o, sjis, kept);
-                o += kept;
-                i += kept;
-                goto runEnded;
+                return {i + kept, o + kept};
             }
+            std::memcpy(o, &sjis, WordSize);
+            o += WordSize;
+            i += WordSize;
         }
-        while (i < end && (IsJisByte(src[i]) & IsJisByte(src[i + 1]))) {
-            Jis7ToSjis(src[i], src[i + 1], o);
-            o += 2;
-            i += 2;
-        }
-    runEnded:
-        if (i > start)
-            second = o[-1];
-        if (i >= end || src[i] != 0)
-            return {i, o};
-        ++i;
+    }
+    while (i < end && (IsJisByte(src[i]) & IsJisByte(src[i + 1]))) {
+        Jis7ToSjis(src[i], src[i + 1], o);
+        o += 2;
+        i += 2;
+    }
+    return {i, o};
+}
+
+// Kanji text: pairs, and zero bytes, which as first bytes leave nothing
+// pending. `second` becomes the last pair's Shift_JIS second byte, which the
+// steps leave in state.
+Position kanjiText(const unsigned char *src, Position at, int end, unsigned char &second) {
+    for (;;) {
+        const Position after = kanjiPairs(src, at, end);
+        if (after.in > at.in)
+            second = after.out[-1];
+        at = after;
+        if (at.in >= end || src[at.in] != 0)
+            return at;
+        ++at.in;
     }
 }
 
@@ -280,12 +282,13 @@ Position kanjiText(const unsigned char *src, Position at, int end, unsigned char
 // of them tested: the caller chose end so that every test would pass. No
 // escape sequence is under way, and in kanji mode no first byte is pending
 // (in the other modes a first byte left by SO or SI may be: it stays). The
-// run takes the text of a mode, then the escape sequence after it whole,
-// and so on; it takes no SO or SI, so what it takes at once is at most three
-// bytes (an escape sequence), and a step writes at most two. Returns where
-// the steps stopped: at end, or before a step the run leaves to the caller's
-// steps: SO or SI, or what they or ESC cut (an escape sequence, a kanji
-// pair), or a kanji pair of other bytes.
+// run takes the text of a mode, then the escape sequence after it, and so
+// on; it takes no SO or SI, and an escape sequence only when all three of
+// its bytes lie before end. Anything else it takes at once is at most two
+// bytes (a kanji pair, a katakana and its sound mark), and a step writes at
+// most two. Returns where the steps stopped: at end, or before a step the
+// run leaves to the caller's steps: SO or SI, or what they or ESC cut (an
+// escape sequence, a kanji pair), or a kanji pair of other bytes.
 NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
                          const unsigned char *src, int i, int end, Output &out) {
     Position at{i, out.Cursor()};
@@ -330,7 +333,7 @@ Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned c
     int i = 0;
     while (i < srcLen) {
         if (state[PendingByte] != Esc && (mode != JisModeKanji || state[PendingByte] == 0)) {
-            if (const int end = out.UntestedEnd(i, srcLen, 3, 2); end > i) {
+            if (const int end = out.UntestedEnd(i, srcLen, 2, 2); end > i) {
                 if (const int stop = isoRun(state, mode, hankakuKana, src, i, end, out); stop > i) {
                     i = stop;
                     continue;

@@ -20,7 +20,8 @@ namespace {
 // pending, none of them tested: the caller chose end so that every test
 // would pass. A step is at most two input bytes (a pair) and writes at most
 // two (a pair, or SS2 and a katakana). Returns where the steps stopped.
-NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, int end, Output &out) {
+NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, int end,
+                         Output &out) {
     unsigned char *o = out.Cursor();
     int lastCell = -1; // the JIS second byte of the last pair, which the steps leave in state
     while (i < end) {
@@ -123,7 +124,7 @@ NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
                          const unsigned char *src, int i, int end, Output &out) {
     unsigned char *o = out.Cursor();
     JisMode current = mode; // a local, which no store to the output can change
-    int lastCell = -1; // the JIS second byte of the last pair, which the steps leave in state
+    int lastCell = -1;      // the JIS second byte of the last pair, which the steps leave in state
     while (i < end) {
         const unsigned char c = src[i];
         if (c < 0x80) {
