@@ -278,33 +278,43 @@ Position kanjiText(const unsigned char *src, Position at, int end, unsigned char
     }
 }
 
-// Iso2022jp2Sjis's steps from src[i] on while they start before end, none
-// of them tested: the caller chose end so that every test would pass. No
-// escape sequence is under way, and in kanji mode no first byte is pending
-// (in the other modes a first byte left by SO or SI may be: it stays). The
-// run takes the text of a mode, then the escape sequence after it, and so
-// on; it takes no SO or SI, and an escape sequence only when all three of
-// its bytes lie before end. Anything else it takes at once is at most two
-// bytes (a kanji pair, a katakana and its sound mark), and a step writes at
-// most two. Returns where the steps stopped: at end, or before a step the
-// run leaves to the caller's steps: SO or SI, or what they or ESC cut (an
-// escape sequence, a kanji pair), or a kanji pair of other bytes.
+// Where an untested run must stop: steps of one byte start before `steps`,
+// and those of two (a kanji pair, a katakana and its sound mark) before
+// `pairs`, so that their second byte lies inside the input too.
+struct RunEnd {
+    int steps;
+    int pairs;
+};
+
+// Iso2022jp2Sjis's steps from src[i] on while they start before their end,
+// none of them tested: the caller chose the ends so that every test would
+// pass. No escape sequence is under way, and in kanji mode no first byte is
+// pending (in the other modes a first byte left by SO or SI may be: it
+// stays). The run takes the text of a mode, then the escape sequence after
+// it, and so on; it takes no SO or SI, and an escape sequence only when all
+// three of its bytes lie before end.steps. A step writes at most two bytes.
+// Returns where the steps stopped: at an end, or before a step the run
+// leaves to the caller's steps: SO or SI, or what they or ESC cut (an escape
+// sequence, a kanji pair), or a kanji pair of other bytes.
 NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
-                         const unsigned char *src, int i, int end, Output &out) {
+                         const unsigned char *src, int i, RunEnd end, Output &out) {
     Position at{i, out.Cursor()};
     JisMode current = mode; // a local, which no store to the output can change
     unsigned char pending = state[PendingByte], second = state[SecondByte];
-    while (at.in < end) {
+    while (at.in < end.steps) {
         if (current == JisModeKanji)
-            at = kanjiText(src, at, end, second);
+            at = kanjiText(src, at, end.pairs, second);
         else if (current == JisModeAscii)
-            at = asciiText(src, at, end);
+            at = asciiText(src, at, end.steps);
+        else if (hankakuKana)
+            at = widenedKana(src, at, end.pairs);
         else
-            at = hankakuKana ? widenedKana(src, at, end) : halfWidthKana(src, at, end);
+            at = halfWidthKana(src, at, end.steps);
         // ESC, its intermediate byte and its final byte, each a step that
-        // starts before end; a zero intermediate byte would not count, and
-        // SO, SI or ESC would cut the sequence. All of those are below 0x20.
-        if (at.in + 2 >= end || src[at.in] != Esc)
+        // starts before the end; a zero intermediate byte would not count,
+        // and SO, SI or ESC would cut the sequence. All of those are below
+        // 0x20.
+        if (at.in + 2 >= end.steps || src[at.in] != Esc)
             break;
         const unsigned char intermediate = src[at.in + 1], final = src[at.in + 2];
         if ((intermediate < 0x20 || final < 0x20) &&
@@ -333,8 +343,10 @@ Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned c
     int i = 0;
     while (i < srcLen) {
         if (state[PendingByte] != Esc && (mode != JisModeKanji || state[PendingByte] == 0)) {
-            if (const int end = out.UntestedEnd(i, srcLen, 2, 2); end > i) {
-                if (const int stop = isoRun(state, mode, hankakuKana, src, i, end, out); stop > i) {
+            if (const int end = out.UntestedEnd(i, srcLen, 1, 2); end > i) {
+                const RunEnd ends{end, end < srcLen ? end : srcLen - 1};
+                if (const int stop = isoRun(state, mode, hankakuKana, src, i, ends, out);
+                    stop > i) {
                     i = stop;
                     continue;
                 }
