@@ -17,29 +17,44 @@ namespace nelkaconv {
 
 namespace {
 
-// Euc2Sjis's steps from src[i] on while they start before end, with nothing
-// pending, none of them tested: the caller chose end so that every test
-// would pass. Each pair of steps that the run takes at once (a first byte
-// and its second, SS2 and its byte) is two input bytes and writes at most
-// two. Returns where the steps stopped: at end, or after a first byte that
-// SS2 follows, which it leaves pending for the caller's steps.
-NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, int end,
+// Where an untested run must stop: steps of one byte start before `steps`,
+// and those of two (a first byte and its second, SS2 and its byte; in
+// ISO-2022-JP a kanji pair, a katakana and its sound mark) before `pairs`,
+// so that their second byte lies inside the input too.
+struct RunEnd {
+    int steps;
+    int pairs;
+};
+
+RunEnd RunEndOf(const Output &out, int i, int srcLen) {
+    const int end = out.UntestedEnd(i, srcLen, 1, 2);
+    return {end, end < srcLen ? end : srcLen - 1};
+}
+
+// Euc2Sjis's steps from src[i] on while they start before their end, with
+// nothing pending, none of them tested: the caller chose the ends so that
+// every test would pass. A step writes at most two bytes. Returns where the
+// steps stopped: at an end, or after a first byte that SS2 follows, which it
+// leaves pending for the caller's steps.
+NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, RunEnd end,
                          Output &out) {
     unsigned char *o = out.Cursor();
     const unsigned char *lastPair =
         nullptr; // its second byte stays in state, as the steps leave it
-    while (i < end) {
+    while (i < end.steps) {
         const unsigned char c = src[i];
         if (c < 0x80) {
             // ASCII: a long run in whole blocks, else up to the next 8-bit byte.
-            if (const int taken = TakeBlocks<AllAscii>(src + i, end - i, o); taken > 0) {
+            if (const int taken = TakeBlocks<AllAscii>(src + i, end.steps - i, o); taken > 0) {
                 i += taken;
                 o += taken;
                 continue;
             }
             do
                 *o++ = src[i++];
-            while (i < end && src[i] < 0x80);
+            while (i < end.steps && src[i] < 0x80);
+        } else if (i >= end.pairs) {
+            break;
         } else if (c >= 0xA0) {
             // Pairs, and the single ASCII bytes between them in Japanese text.
             do {
@@ -56,8 +71,8 @@ NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, in
                 lastPair = o;
                 o += 2;
                 i += 2;
-            } while (i < end);
-            if (i < end && src[i] >= 0xA0) {
+            } while (i < end.pairs);
+            if (i < end.pairs && src[i] >= 0xA0) {
                 // SS2 drops this first byte: taken into state as its step
                 // would, the SS2 left to the caller's steps.
                 state[PendingByte] = byte(src[i] & 0x7F);
@@ -105,8 +120,9 @@ Converted EucToSjis(StreamState &state, const unsigned char *src, int srcLen, un
             JisToSjis(state);
             out.Put(state[PendingByte], state[SecondByte]);
             state[PendingByte] = 0;
-        } else if (const int end = out.UntestedEnd(i, srcLen, 2, 2); end > i) {
-            i = eucRun(state, src, i, end, out);
+        } else if (const RunEnd end = RunEndOf(out, i, srcLen);
+                   c < 0x80 ? end.steps > i : end.pairs > i) {
+            i = eucRun(state, src, i, end, out); // takes c at least
         } else if (c >= 0xA0) {
             if (out.Full())
                 break;
@@ -278,14 +294,6 @@ Position kanjiText(const unsigned char *src, Position at, int end, unsigned char
     }
 }
 
-// Where an untested run must stop: steps of one byte start before `steps`,
-// and those of two (a kanji pair, a katakana and its sound mark) before
-// `pairs`, so that their second byte lies inside the input too.
-struct RunEnd {
-    int steps;
-    int pairs;
-};
-
 // Iso2022jp2Sjis's steps from src[i] on while they start before their end,
 // none of them tested: the caller chose the ends so that every test would
 // pass. No escape sequence is under way, and in kanji mode no first byte is
@@ -343,10 +351,8 @@ Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned c
     int i = 0;
     while (i < srcLen) {
         if (state[PendingByte] != Esc && (mode != JisModeKanji || state[PendingByte] == 0)) {
-            if (const int end = out.UntestedEnd(i, srcLen, 1, 2); end > i) {
-                const RunEnd ends{end, end < srcLen ? end : srcLen - 1};
-                if (const int stop = isoRun(state, mode, hankakuKana, src, i, ends, out);
-                    stop > i) {
+            if (const RunEnd end = RunEndOf(out, i, srcLen); end.steps > i) {
+                if (const int stop = isoRun(state, mode, hankakuKana, src, i, end, out); stop > i) {
                     i = stop;
                     continue;
                 }
