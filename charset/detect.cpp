@@ -16,7 +16,12 @@
 #include "nelkaconv.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -26,18 +31,46 @@ constexpr bool IsAsciiSecondByte(unsigned char b) {
     return b >= 0x40 && b <= 0x7E;
 }
 
-// No ESC and no byte of 0x80-0xA0: all the evidence such a block can hold is
-// an ASCII byte of 0x40-0x7E as the second byte of a pair.
-constexpr bool IsAsciiOrFromA1(const unsigned char *block) {
+// The high bits of a block's bytes (bit k for byte k), and whether it is
+// steady: no ESC and no byte of 0x80-0xA0, so that all the evidence it can
+// hold is an ASCII byte of 0x40-0x7E as the second byte of a pair.
+struct BlockBits {
+    std::uint32_t high;
+    bool steady;
+};
+
+#if defined(__SSE2__)
+// Every x86-64 target has SSE2 (a 32-bit one only when built for it): one
+// instruction gathers sixteen bits, where portable code takes a loop.
+BlockBits bitsOf(const unsigned char *block) {
+    std::uint32_t high = 0, unsteady = 0;
+    for (int half = 0; half < 2; ++half) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + 16 * half));
+        // As signed bytes, 0x80-0xA0 are those below 0xA1.
+        const __m128i unsteadyBytes =
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(Esc)),
+                         _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xA1))));
+        high |= static_cast<std::uint32_t>(_mm_movemask_epi8(bytes)) << (16 * half);
+        unsteady |= static_cast<std::uint32_t>(_mm_movemask_epi8(unsteadyBytes));
+    }
+    return {high, unsteady == 0};
+}
+#else
+BlockBits bitsOf(const unsigned char *block) {
+    // The least of each byte's distance to ESC (as XOR), and to 0x80 (so
+    // that 0x80-0xA0 become 0x00-0x20): minimums, which vectorize.
     unsigned char leastToEsc = 0xFF, leastAbove80 = 0xFF;
     for (int k = 0; k < BlockSize; ++k) {
         const unsigned char toEsc = block[k] ^ Esc;
-        const unsigned char above80 = block[k] ^ 0x80; // 0x80-0xA0 become 0x00-0x20
+        const unsigned char above80 = block[k] ^ 0x80;
         leastToEsc = toEsc < leastToEsc ? toEsc : leastToEsc;
         leastAbove80 = above80 < leastAbove80 ? above80 : leastAbove80;
     }
-    return leastToEsc != 0 && leastAbove80 > 0x20;
+    if (leastToEsc == 0 || leastAbove80 <= 0x20)
+        return {0, false};
+    return {HighBitMask(block), true};
 }
+#endif
 
 // The first bytes of the pairs in a block that starts between characters:
 // a pair begins at the start of every run of 8-bit bytes and at every other
@@ -52,12 +85,12 @@ constexpr std::uint32_t PairStarts(std::uint32_t high) {
     return (evenRuns & even) | (high & ~evenRuns & ~even);
 }
 
-// Whether a block of ASCII and bytes from 0xA1 up holds Shift_JIS evidence.
+// Whether a steady block, its high bits given, holds Shift_JIS evidence.
 // `pending` says whether a first byte before the block waits for the
 // block's first byte (which then opens nothing), and becomes whether the
 // block's last byte is a first byte.
-bool holdsEvidence(const unsigned char *block, bool &pending) {
-    const std::uint32_t high = HighBitMask(block) & (pending ? ~1u : ~0u);
+bool holdsEvidence(const unsigned char *block, std::uint32_t highBits, bool &pending) {
+    const std::uint32_t high = highBits & (pending ? ~1u : ~0u);
     const std::uint32_t firsts = PairStarts(high);
     std::uint32_t asciiSeconds = (firsts << 1) & ~high;
     if (pending && !(block[0] & 0x80))
@@ -85,17 +118,17 @@ NelkaCharset DetectCharset(const unsigned char *src, int srcLen) {
     while (i < srcLen) {
         if (i >= byteByByteUntil && srcLen - i >= BlockSize) {
             const unsigned char *block = src + i;
-            if (!pending && AllAsciiWithoutEsc(block)) {
-                constexpr int Long = 4 * BlockSize;
-                i += BlockSize;
-                while (srcLen - i >= Long && AllAsciiWithoutEsc<Long>(src + i))
-                    i += Long;
-                continue;
-            }
-            if (IsAsciiOrFromA1(block)) {
-                if (holdsEvidence(block, pending))
+            if (const BlockBits bits = bitsOf(block); bits.steady) {
+                if (bits.high == 0 && !pending) {
+                    constexpr int Long = 4 * BlockSize;
+                    i += BlockSize;
+                    while (srcLen - i >= Long && AllAsciiWithoutEsc<Long>(src + i))
+                        i += Long;
+                    continue;
+                }
+                if (holdsEvidence(block, bits.high, pending))
                     return shiftJisUnlessEsc(block, srcLen - i);
-                eightBitSeen = eightBitSeen || !AllAscii(block);
+                eightBitSeen = eightBitSeen || bits.high != 0;
                 i += BlockSize;
                 continue;
             }
