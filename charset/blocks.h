@@ -131,8 +131,14 @@ int TakeBlocks(const unsigned char *src, int n, unsigned char *dst, Map map = {}
         }
         std::memcpy(dst + at, block, BlockSize);
     };
-    // Blocks whose writes cannot reach the last block's bytes.
+    // Blocks whose writes cannot reach the last block's bytes, two at a time
+    // while they last: half the turns of the loop, and so of its tests.
     int taken = 0;
+    while (n - taken >= 3 * BlockSize && (Plain(src + taken) & Plain(src + taken + BlockSize))) {
+        put(src + taken, taken);
+        put(src + taken + BlockSize, taken + BlockSize);
+        taken += 2 * BlockSize;
+    }
     while (n - taken >= 2 * BlockSize && Plain(src + taken)) {
         put(src + taken, taken);
         taken += BlockSize;
