@@ -134,16 +134,21 @@ int TakeBlocks(const unsigned char *src, int n, unsigned char *dst, Map map = {}
     // Blocks whose writes cannot reach the last block's bytes, two at a time
     // while they last: half the turns of the loop, and so of its tests.
     int taken = 0;
-    while (n - taken >= 3 * BlockSize && (Plain(src + taken) & Plain(src + taken + BlockSize))) {
+    for (; n - taken >= 3 * BlockSize; taken += 2 * BlockSize) {
+        if (!Plain(src + taken))
+            return taken;
         put(src + taken, taken);
+        if (!Plain(src + taken + BlockSize))
+            return taken + BlockSize;
         put(src + taken + BlockSize, taken + BlockSize);
-        taken += 2 * BlockSize;
     }
-    while (n - taken >= 2 * BlockSize && Plain(src + taken)) {
+    if (n - taken >= 2 * BlockSize) {
+        if (!Plain(src + taken))
+            return taken;
         put(src + taken, taken);
         taken += BlockSize;
     }
-    if (n - taken >= 2 * BlockSize || n - taken < BlockSize)
+    if (n - taken < BlockSize)
         return taken;
     // The block at taken, and the last, which ends at n and may overlap it.
     unsigned char last[BlockSize];
