@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -40,11 +41,36 @@ const char *const ImplNames[ImplCount] = {"nelkaconv", "4 KiB pieces", "iconv",
 struct Row {
     std::string conversion, text;
     std::size_t bytes = 0;
-    std::optional<double> mbps[ImplCount];
+    bench::Rounds mbps[ImplCount]; // none: not measured
     std::string agreement;
 
-    double Of(Impl impl) const { return mbps[impl].value_or(0); }
-    double BestPeer() const { return std::max({Of(Iconv), Of(Icu), Of(Uchardet)}); }
+    bool Has(Impl impl) const { return !mbps[impl].empty(); }
+    double Of(Impl impl) const { return bench::Median(mbps[impl]); }
+    std::optional<double> Figure(Impl impl) const {
+        return Has(impl) ? std::optional<double>(Of(impl)) : std::nullopt;
+    }
+
+    // The median of the rounds' ratios of impl to `to`: 0 when either is
+    // missing.
+    double Ratio(Impl impl, Impl to) const {
+        return ratioOver(impl, [&](int r) { return at(to, r); });
+    }
+    // The same against the fastest peer of each round.
+    double RatioToBestPeer(Impl impl) const {
+        return ratioOver(impl, [&](int r) {
+            return std::max({at(Iconv, r), at(Icu, r), at(Uchardet, r)});
+        });
+    }
+
+  private:
+    double at(Impl impl, int round) const { return Has(impl) ? mbps[impl][round] : 0; }
+    template <class To> double ratioOver(Impl impl, To to) const {
+        std::vector<double> ratios;
+        for (int r = 0; r < static_cast<int>(mbps[impl].size()); ++r)
+            if (to(r) > 0)
+                ratios.push_back(mbps[impl][r] / to(r));
+        return bench::Median(ratios);
+    }
 };
 
 struct Conversion {
@@ -81,17 +107,17 @@ unsigned char *bytesOf(std::string &s) {
 // A host's loop: each call gets the next piece and the rest of the output
 // buffer, and the output is the calls' outputs joined.
 template <class Stream>
-std::size_t convert(const std::string &in, std::string &out, NelkaCharset charset,
-                    bool hankakuKana, std::size_t pieceSize) {
+std::size_t convert(const std::string &in, std::string &out, NelkaCharset charset, bool hankakuKana,
+                    std::size_t pieceSize) {
     Stream stream;
     stream.EnableHankakuKana(hankakuKana);
     std::size_t at = 0, outAt = 0;
     while (at < in.size()) {
         const std::size_t length = std::min(pieceSize, in.size() - at);
         int written = 0;
-        at += static_cast<std::size_t>(stream.Convert(
-            bytesOf(in) + at, static_cast<int>(length), bytesOf(out) + outAt,
-            static_cast<int>(out.size() - outAt), charset, &written));
+        at += static_cast<std::size_t>(
+            stream.Convert(bytesOf(in) + at, static_cast<int>(length), bytesOf(out) + outAt,
+                           static_cast<int>(out.size() - outAt), charset, &written));
         outAt += static_cast<std::size_t>(written);
     }
     return outAt;
@@ -106,8 +132,7 @@ std::string decodeIso(const std::string &iso) {
 // How a peer's output compares with nelkaconv's: the same bytes ("="), the
 // same text in other ISO-2022-JP escapes ("~", the two decode alike), other
 // text ("!"), or no output because the peer refused the input ("-").
-std::string agreement(const std::string &ours, const std::optional<std::string> &theirs,
-                      bool iso) {
+std::string agreement(const std::string &ours, const std::optional<std::string> &theirs, bool iso) {
     if (!theirs)
         return "-";
     if (*theirs == ours)
@@ -142,13 +167,15 @@ Row measureConversion(const Conversion &conversion, const bench::Text &text) {
     };
 
     const std::size_t room = input.size() * 5 + 16;
-    std::string ours(room, '\0'), pieces(room, '\0'), viaIconv(room, '\0'), viaIcu(room, '\0'),
+    // One call and pieces write the same buffer, so that where it lies in
+    // memory, which moves their speed from run to run, is the same for both.
+    std::string ours(room, '\0'), viaIconv(room, '\0'), viaIcu(room, '\0'),
         copy(input.size(), '\0');
     bench::IconvConverter iconv(from.iconv, to.iconv);
     bench::IcuConverter icu(from.icu, to.icu);
     const std::vector<Candidate> candidates = {
         {ImplNames[OneCall], [&] { return nelka(ours, input.size()); }},
-        {ImplNames[Pieces], [&] { return nelka(pieces, PieceSize); }},
+        {ImplNames[Pieces], [&] { return nelka(ours, PieceSize); }},
         {ImplNames[Iconv], [&] { return iconv.Convert(input, viaIconv).value_or(0); }},
         {ImplNames[Icu], [&] { return icu.Convert(input, viaIcu).value_or(0); }},
         {ImplNames[Memcpy],
@@ -160,7 +187,7 @@ Row measureConversion(const Conversion &conversion, const bench::Text &text) {
     const Impl impls[] = {OneCall, Pieces, Iconv, Icu, Memcpy};
 
     const std::optional<std::string> outputs[] = {
-        outputOf(candidates[0], ours), outputOf(candidates[1], pieces),
+        outputOf(candidates[0], ours), outputOf(candidates[1], ours),
         outputOf(candidates[2], viaIconv), outputOf(candidates[3], viaIcu)};
     const std::string &whole = outputs[0].value();
     const bool iso = conversion.output && conversion.charset == CharsetIso2022jp;
@@ -177,7 +204,8 @@ Row measureConversion(const Conversion &conversion, const bench::Text &text) {
             timedImpls.push_back(impls[i]);
         }
     }
-    const std::vector<double> mbps = bench::MeasureMBps(timed, input.size(), bench::Timing{});
+    const std::vector<bench::Rounds> mbps =
+        bench::MeasureMBps(timed, input.size(), bench::Timing{});
     Row row{conversion.name, text.name, input.size(), {}, agree};
     for (std::size_t i = 0; i < timed.size(); ++i)
         row.mbps[timedImpls[i]] = mbps[i];
@@ -218,16 +246,16 @@ Row measureDetection(const char *name, const std::string &input, const std::stri
              return input.size();
          }},
     };
-    const std::vector<double> mbps =
+    const std::vector<bench::Rounds> mbps =
         bench::MeasureMBps(candidates, input.size(), bench::Timing{});
     Row row{name, textName, input.size(), {}, {}};
     row.mbps[OneCall] = mbps[0];
     row.mbps[Uchardet] = mbps[1];
     row.mbps[Memcpy] = mbps[2];
     const std::string theirs = uchardet.Detect(input);
-    row.agreement = std::string(nameOf(DetectCharset(bytesOf(input), static_cast<int>(
-                                                                         input.size())))) +
-                    ", uchardet " + (theirs.empty() ? "none" : theirs);
+    row.agreement =
+        std::string(nameOf(DetectCharset(bytesOf(input), static_cast<int>(input.size())))) +
+        ", uchardet " + (theirs.empty() ? "none" : theirs);
     return row;
 }
 
@@ -235,12 +263,12 @@ std::string figure(const std::optional<double> &mbps) {
     return mbps ? bench::Fixed(*mbps, 0) : "-";
 }
 
-std::string ratio(double of, double to) {
-    return of > 0 && to > 0 ? bench::Fixed(of / to, 2) + "x" : "-";
+// A ratio as a factor or as a percentage; "-" when it is missing.
+std::string times(double ratio) {
+    return ratio > 0 ? bench::Fixed(ratio, 2) + "x" : "-";
 }
-
-std::string percent(double of, double to) {
-    return of > 0 && to > 0 ? bench::Fixed(100 * of / to, 0) + "%" : "-";
+std::string percent(double ratio) {
+    return ratio > 0 ? bench::Fixed(100 * ratio, 0) + "%" : "-";
 }
 
 bench::Table tableOf(const std::vector<Row> &rows) {
@@ -252,13 +280,12 @@ bench::Table tableOf(const std::vector<Row> &rows) {
         std::vector<std::string> cells = {r.conversion, r.text,
                                           bench::Fixed(static_cast<double>(r.bytes) / 1e6, 1)};
         for (int impl = 0; impl < ImplCount; ++impl)
-            cells.push_back(figure(r.mbps[impl]));
-        const bool pieces = r.mbps[Pieces].has_value();
-        cells.push_back(ratio(r.Of(OneCall), r.BestPeer()));
-        cells.push_back(percent(r.Of(OneCall), r.Of(Memcpy)));
-        cells.push_back(ratio(r.Of(Pieces), r.BestPeer()));
-        cells.push_back(percent(r.Of(Pieces), r.Of(Memcpy)));
-        cells.push_back(pieces ? percent(r.Of(OneCall) - r.Of(Pieces), r.Of(OneCall)) : "-");
+            cells.push_back(figure(r.Figure(static_cast<Impl>(impl))));
+        cells.push_back(times(r.RatioToBestPeer(OneCall)));
+        cells.push_back(percent(r.Ratio(OneCall, Memcpy)));
+        cells.push_back(times(r.RatioToBestPeer(Pieces)));
+        cells.push_back(percent(r.Ratio(Pieces, Memcpy)));
+        cells.push_back(r.Has(Pieces) ? percent(1 - r.Ratio(Pieces, OneCall)) : "-");
         cells.push_back(r.agreement);
         table.rows.push_back(cells);
     }
@@ -279,17 +306,18 @@ std::vector<std::string> targetsOf(const std::vector<Row> &rows) {
         const bool detection = r.conversion.rfind("DetectCharset", 0) == 0;
         const bool isoIn = r.conversion == "ISO-2022-JP -> Shift_JIS";
         if (r.text == "Japanese") {
-            const double peer = r.BestPeer();
+            const double vsPeer = r.RatioToBestPeer(OneCall);
             check(r.conversion + ", Japanese, >= 3x " + (detection ? "uchardet" : "iconv, ICU"),
-                  r.Of(OneCall) / peer, 3, ratio(r.Of(OneCall), peer));
+                  vsPeer, 3, times(vsPeer));
         }
         if (r.text == "ASCII") {
             const double bound = isoIn ? 0.25 : 0.5;
-            check(r.conversion + ", ASCII, >= " + percent(bound, 1) + " of memcpy",
-                  r.Of(OneCall) / r.Of(Memcpy), bound, percent(r.Of(OneCall), r.Of(Memcpy)));
+            const double vsMemcpy = r.Ratio(OneCall, Memcpy);
+            check(r.conversion + ", ASCII, >= " + percent(bound) + " of memcpy", vsMemcpy, bound,
+                  percent(vsMemcpy));
         }
-        if (r.mbps[Pieces]) {
-            const double cost = 1 - r.Of(Pieces) / r.Of(OneCall);
+        if (r.Has(Pieces)) {
+            const double cost = 1 - r.Ratio(Pieces, OneCall);
             if (cost >= worstCost) {
                 worstCost = cost;
                 worstRow = r.conversion + ", " + r.text;
@@ -297,7 +325,7 @@ std::vector<std::string> targetsOf(const std::vector<Row> &rows) {
         }
     }
     check("4 KiB pieces cost <= 10% against one call (worst row)", worstCost, 0.10,
-          percent(worstCost, 1) + " (" + worstRow + ")", true);
+          percent(worstCost) + " (" + worstRow + ")", true);
     return lines;
 }
 
@@ -364,21 +392,28 @@ int main(int argc, char **argv) {
     std::string markdown = caption + "\n\n" + table.Markdown() + "\nTargets:\n\n";
     for (const std::string &line : targets)
         markdown += "    " + line + "\n";
+    std::error_code made;
+    std::filesystem::create_directories(outFolder, made);
     const std::string mdPath = outFolder + "/bench.md";
-    std::ofstream(mdPath) << markdown;
+    if (std::ofstream file(mdPath); !(file << markdown)) {
+        std::fprintf(stderr, "nelkaconv_bench: cannot write %s\n", mdPath.c_str());
+        return 1;
+    }
 
     std::vector<bench::Bars> bars;
     for (const Row &r : rows) {
         bench::Bars b{r.conversion + ", " + r.text, {}};
         for (int impl = 0; impl < ImplCount; ++impl)
-            b.values.push_back(r.mbps[impl]);
+            b.values.push_back(r.Figure(static_cast<Impl>(impl)));
         bars.push_back(b);
     }
     const std::vector<std::string> series(ImplNames, ImplNames + ImplCount);
     const std::string png = outFolder + "/bench.png";
-    const bool charted = bench::WriteBarChart(outFolder + "/bench", series, bars,
-                                              "MB/s (log scale); " + machine);
-    std::printf("\nWrote %s%s%s.\n", mdPath.c_str(), charted ? " and " : "",
-                charted ? png.c_str() : " (no chart: gnuplot is not installed)");
-    return 0;
+    const bench::Chart chart =
+        bench::WriteBarChart(outFolder + "/bench", series, bars, "MB/s (log scale); " + machine);
+    std::printf("\nWrote %s%s%s.\n", mdPath.c_str(), chart == bench::Chart::Written ? " and " : "",
+                chart == bench::Chart::Written     ? png.c_str()
+                : chart == bench::Chart::NoGnuplot ? " (no chart: gnuplot is not installed)"
+                                                   : " (no chart: gnuplot failed)");
+    return chart == bench::Chart::Failed ? 1 : 0;
 }

@@ -20,8 +20,8 @@ std::string quoted(const std::string &text) {
 
 } // namespace
 
-bool WriteBarChart(const std::string &base, const std::vector<std::string> &series,
-                   const std::vector<Bars> &groups, const std::string &yLabel) {
+Chart WriteBarChart(const std::string &base, const std::vector<std::string> &series,
+                    const std::vector<Bars> &groups, const std::string &yLabel) {
     {
         std::ofstream data(base + ".dat");
         for (const Bars &group : groups) {
@@ -53,8 +53,9 @@ bool WriteBarChart(const std::string &base, const std::vector<std::string> &seri
         script << "\n";
     }
     if (std::system("command -v gnuplot >/dev/null 2>&1") != 0)
-        return false;
-    return std::system(("gnuplot " + quoted(base + ".gp")).c_str()) == 0;
+        return Chart::NoGnuplot;
+    return std::system(("gnuplot " + quoted(base + ".gp")).c_str()) == 0 ? Chart::Written
+                                                                         : Chart::Failed;
 }
 
 } // namespace bench

@@ -14,11 +14,13 @@ struct Bars {
     std::vector<std::optional<double>> values;
 };
 
+enum class Chart { Written, NoGnuplot, Failed };
+
 // Writes the data and the gnuplot script beside base (base.dat, base.gp) and
 // runs gnuplot on them for base.png, groups along the x axis and values on a
-// logarithmic y axis. The result says whether the PNG was made.
-bool WriteBarChart(const std::string &base, const std::vector<std::string> &series,
-                   const std::vector<Bars> &groups, const std::string &yLabel);
+// logarithmic y axis.
+Chart WriteBarChart(const std::string &base, const std::vector<std::string> &series,
+                    const std::vector<Bars> &groups, const std::string &yLabel);
 
 } // namespace bench
 

@@ -28,26 +28,25 @@ bool isFigure(const std::string &cell) {
     return !cell.empty() && cell[0] >= '0' && cell[0] <= '9';
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 } // namespace
 
-std::vector<double> MeasureMBps(const std::vector<Candidate> &candidates, std::size_t inputBytes,
+std::vector<Rounds> MeasureMBps(const std::vector<Candidate> &candidates, std::size_t inputBytes,
                                 const Timing &timing) {
-    std::vector<std::vector<double>> samples(candidates.size());
+    std::vector<Rounds> samples(candidates.size());
     for (const Candidate &c : candidates)
         sink = c.run(); // warm caches and page in the buffers
     for (int round = 0; round < timing.rounds; ++round)
         for (std::size_t i = 0; i < candidates.size(); ++i)
             samples[i].push_back(oneRunMBps(candidates[i], inputBytes, timing.minSecondsPerRun));
-    std::vector<double> result;
-    for (auto &s : samples)
-        result.push_back(median(s));
-    return result;
+    return samples;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void Table::Print() const {

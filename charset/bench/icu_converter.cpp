@@ -12,8 +12,7 @@ UConverter *open(const char *name, bool decoding) {
     if (U_FAILURE(status))
         return nullptr;
     if (decoding)
-        ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                            &status);
+        ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     else
         ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                               &status);
@@ -46,8 +45,8 @@ std::optional<std::size_t> IcuConverter::Convert(const std::string &in, std::str
     UChar *pivotSource = pivot_.data(), *pivotTarget = pivot_.data();
     UErrorCode status = U_ZERO_ERROR;
     ucnv_convertEx(to_, from_, &dst, out.data() + out.size(), &src, in.data() + in.size(),
-                   pivot_.data(), &pivotSource, &pivotTarget, pivot_.data() + pivot_.size(),
-                   true, true, &status);
+                   pivot_.data(), &pivotSource, &pivotTarget, pivot_.data() + pivot_.size(), true,
+                   true, &status);
     if (U_FAILURE(status) || src != in.data() + in.size())
         return std::nullopt;
     return static_cast<std::size_t>(dst - out.data());

@@ -32,8 +32,8 @@ std::string compiler() {
 } // namespace
 
 std::string DescribeMachine() {
-    return cpuModel() + " (" + std::to_string(std::thread::hardware_concurrency()) +
-           " cores), " + compiler();
+    return cpuModel() + " (" + std::to_string(std::thread::hardware_concurrency()) + " cores), " +
+           compiler();
 }
 
 } // namespace bench
