@@ -8,7 +8,7 @@
 //
 // A test can only stop a call once the bytes written pass that mark, so
 // while the steps ahead cannot write past it even at their worst, their
-// tests all pass and a converter leaves them out (UntestedEnd).
+// tests all pass and a converter leaves them out (UntestedEnds).
 #ifndef NELKACONV_OUTPUT_SPACE_H
 #define NELKACONV_OUTPUT_SPACE_H
 
@@ -23,14 +23,19 @@ class Output {
     bool Full() const { return written_ > dstSize_ - OutputReserve; }
 
     // Where steps may run from src[i] on without a test: steps that start
-    // before the result, each at most longestStep input bytes long and
-    // writing at most mostPerStep bytes, all lie inside the input and
-    // together write no more than the room left before a test could hold.
-    int UntestedEnd(int i, int srcLen, int longestStep, int mostPerStep) const {
-        const int steps = (dstSize_ - OutputReserve - written_) / mostPerStep;
-        const int inside = srcLen - i - (longestStep - 1);
-        const int end = i + (steps < inside ? steps : inside);
-        return end > i ? end : i;
+    // before `steps`, each writing at most mostPerStep bytes, together write
+    // no more than the room left before a test could hold. Steps of two
+    // input bytes (a character's two bytes, a katakana and its sound mark)
+    // must also start before `pairs`, so that their second byte lies inside
+    // the input.
+    struct RunEnd {
+        int steps;
+        int pairs;
+    };
+    RunEnd UntestedEnds(int i, int srcLen, int mostPerStep) const {
+        const int room = (dstSize_ - OutputReserve - written_) / mostPerStep;
+        const int end = room > 0 ? i + (room < srcLen - i ? room : srcLen - i) : i;
+        return {end, end < srcLen ? end : srcLen - 1};
     }
 
     // For the untested runs: they write through a cursor and hand it back.

@@ -12,29 +12,31 @@ namespace nelkaconv {
 
 namespace {
 
-// The pass-through's steps from src[i] on while they start before end, none
-// of them tested: the caller chose end so that every test would pass. A step
-// is a character, at most two bytes. Returns where the steps stopped.
-NELKACONV_RUN int passRun(const unsigned char *src, int i, int end, Output &out) {
+// The pass-through's steps from src[i] on while they start before their
+// end, none of them tested: the caller chose the ends so that every test
+// would pass. A step is a character. Returns where the steps stopped.
+NELKACONV_RUN int passRun(const unsigned char *src, int i, Output::RunEnd end, Output &out) {
     unsigned char *o = out.Cursor();
-    while (i < end) {
+    while (i < end.steps) {
         if (IsLeadByte(src[i])) {
+            if (i >= end.pairs)
+                break;
             do {
                 std::memcpy(o, src + i, 2);
                 o += 2;
                 i += 2;
-            } while (i < end && IsLeadByte(src[i]));
+            } while (i < end.pairs && IsLeadByte(src[i]));
             continue;
         }
         // Single bytes: a long run of ASCII in whole blocks.
-        if (const int taken = TakeBlocks<AllAscii>(src + i, end - i, o); taken > 0) {
+        if (const int taken = TakeBlocks<AllAscii>(src + i, end.steps - i, o); taken > 0) {
             i += taken;
             o += taken;
             continue;
         }
         do
             *o++ = src[i++];
-        while (i < end && !IsLeadByte(src[i]));
+        while (i < end.steps && !IsLeadByte(src[i]));
     }
     out.MoveTo(o);
     return i;
@@ -48,8 +50,9 @@ Converted PassThrough(const unsigned char *src, int srcLen, unsigned char *dst, 
     Output out(dst, dstSize);
     int i = 0;
     while (i < srcLen) {
-        if (const int end = out.UntestedEnd(i, srcLen, 2, 2); end > i) {
-            i = passRun(src, i, end, out);
+        if (const Output::RunEnd end = out.UntestedEnds(i, srcLen, 2);
+            IsLeadByte(src[i]) ? end.pairs > i : end.steps > i) {
+            i = passRun(src, i, end, out); // takes src[i] at least
             continue;
         }
         if (out.Full())

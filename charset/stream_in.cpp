@@ -17,19 +17,7 @@ namespace nelkaconv {
 
 namespace {
 
-// Where an untested run must stop: steps of one byte start before `steps`,
-// and those of two (a first byte and its second, SS2 and its byte; in
-// ISO-2022-JP a kanji pair, a katakana and its sound mark) before `pairs`,
-// so that their second byte lies inside the input too.
-struct RunEnd {
-    int steps;
-    int pairs;
-};
-
-RunEnd RunEndOf(const Output &out, int i, int srcLen) {
-    const int end = out.UntestedEnd(i, srcLen, 1, 2);
-    return {end, end < srcLen ? end : srcLen - 1};
-}
+using RunEnd = Output::RunEnd;
 
 // Euc2Sjis's steps from src[i] on while they start before their end, with
 // nothing pending, none of them tested: the caller chose the ends so that
@@ -120,7 +108,7 @@ Converted EucToSjis(StreamState &state, const unsigned char *src, int srcLen, un
             JisToSjis(state);
             out.Put(state[PendingByte], state[SecondByte]);
             state[PendingByte] = 0;
-        } else if (const RunEnd end = RunEndOf(out, i, srcLen);
+        } else if (const RunEnd end = out.UntestedEnds(i, srcLen, 2);
                    c < 0x80 ? end.steps > i : end.pairs > i) {
             i = eucRun(state, src, i, end, out); // takes c at least
         } else if (c >= 0xA0) {
@@ -351,7 +339,7 @@ Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned c
     int i = 0;
     while (i < srcLen) {
         if (state[PendingByte] != Esc && (mode != JisModeKanji || state[PendingByte] == 0)) {
-            if (const RunEnd end = RunEndOf(out, i, srcLen); end.steps > i) {
+            if (const RunEnd end = out.UntestedEnds(i, srcLen, 2); end.steps > i) {
                 if (const int stop = isoRun(state, mode, hankakuKana, src, i, end, out); stop > i) {
                     i = stop;
                     continue;

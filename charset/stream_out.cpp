@@ -16,27 +16,31 @@ namespace nelkaconv {
 
 namespace {
 
-// Sjis2Euc's steps from src[i] on while they start before end, with nothing
-// pending, none of them tested: the caller chose end so that every test
-// would pass. A step is at most two input bytes (a pair) and writes at most
-// two (a pair, or SS2 and a katakana). Returns where the steps stopped.
-NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, int end,
+using RunEnd = Output::RunEnd;
+
+// Sjis2Euc's steps from src[i] on while they start before their end, with
+// nothing pending, none of them tested: the caller chose the ends so that
+// every test would pass. A step writes at most two bytes (a pair, or SS2
+// and a katakana). Returns where the steps stopped.
+NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, RunEnd end,
                          Output &out) {
     unsigned char *o = out.Cursor();
     int lastCell = -1; // the JIS second byte of the last pair, which the steps leave in state
-    while (i < end) {
+    while (i < end.steps) {
         const unsigned char c = src[i];
         if (c < 0x80) {
             // ASCII: a long run in whole blocks, else up to the next 8-bit byte.
-            if (const int taken = TakeBlocks<AllAscii>(src + i, end - i, o); taken > 0) {
+            if (const int taken = TakeBlocks<AllAscii>(src + i, end.steps - i, o); taken > 0) {
                 i += taken;
                 o += taken;
                 continue;
             }
             do
                 *o++ = src[i++];
-            while (i < end && src[i] < 0x80);
+            while (i < end.steps && src[i] < 0x80);
         } else if (IsLeadByte(c)) {
+            if (i >= end.pairs)
+                break;
             do {
                 unsigned char jis[2];
                 SjisToJisByTable(src[i], src[i + 1], jis);
@@ -45,13 +49,13 @@ NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, in
                 o += 2;
                 i += 2;
                 lastCell = jis[1];
-            } while (i < end && IsLeadByte(src[i]));
+            } while (i < end.pairs && IsLeadByte(src[i]));
         } else if (IsHalfWidthKana(c)) {
             do {
                 o[0] = SingleShift2;
                 o[1] = src[i++];
                 o += 2;
-            } while (i < end && IsHalfWidthKana(src[i]));
+            } while (i < end.steps && IsHalfWidthKana(src[i]));
         } else {
             *o++ = c;
             ++i;
@@ -81,8 +85,9 @@ Converted SjisToEuc(StreamState &state, const unsigned char *src, int srcLen, un
             SjisToJis(state);
             out.Put(byte(state[PendingByte] | 0x80), byte(state[SecondByte] | 0x80));
             state[PendingByte] = 0;
-        } else if (const int end = out.UntestedEnd(i, srcLen, 2, 2); end > i) {
-            i = eucRun(state, src, i, end, out);
+        } else if (const RunEnd end = out.UntestedEnds(i, srcLen, 2);
+                   IsLeadByte(c) ? end.pairs > i : end.steps > i) {
+            i = eucRun(state, src, i, end, out); // takes c at least
         } else if (IsLeadByte(c)) {
             if (out.Full())
                 break;
@@ -115,36 +120,37 @@ unsigned char *shiftTo(JisMode &mode, JisMode to, unsigned char *o) {
     return o + EscapeSequenceOf[to].size();
 }
 
-// Sjis2Iso2022jp's steps from src[i] on while they start before end, with
-// nothing pending, none of them tested: the caller chose end so that every
-// test would pass. A step is at most two input bytes (a pair, a katakana and
-// its sound mark) and writes at most five (an escape sequence and a pair).
-// Returns where the steps stopped.
+// Sjis2Iso2022jp's steps from src[i] on while they start before their end,
+// with nothing pending, none of them tested: the caller chose the ends so
+// that every test would pass. A step writes at most five bytes (an escape
+// sequence and a pair). Returns where the steps stopped.
 NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
-                         const unsigned char *src, int i, int end, Output &out) {
+                         const unsigned char *src, int i, RunEnd end, Output &out) {
     unsigned char *o = out.Cursor();
     JisMode current = mode; // a local, which no store to the output can change
     int lastCell = -1;      // the JIS second byte of the last pair, which the steps leave in state
-    while (i < end) {
+    while (i < end.steps) {
         const unsigned char c = src[i];
         if (c < 0x80) {
             o = shiftTo(current, JisModeAscii, o);
-            if (const int taken = TakeBlocks<AllAscii>(src + i, end - i, o); taken > 0) {
+            if (const int taken = TakeBlocks<AllAscii>(src + i, end.steps - i, o); taken > 0) {
                 i += taken;
                 o += taken;
                 continue;
             }
             do
                 *o++ = src[i++];
-            while (i < end && src[i] < 0x80);
+            while (i < end.steps && src[i] < 0x80);
         } else if (IsLeadByte(c)) {
+            if (i >= end.pairs)
+                break;
             o = shiftTo(current, JisModeKanji, o);
             do {
                 SjisToJisByTable(src[i], src[i + 1], o);
                 lastCell = o[1];
                 o += 2;
                 i += 2;
-            } while (i < end && IsLeadByte(src[i]));
+            } while (i < end.pairs && IsLeadByte(src[i]));
         } else if (!IsHalfWidthKana(c)) {
             o = shiftTo(current, JisModeAscii, o); // 0x80, 0xFD-0xFF
             *o++ = c;
@@ -153,8 +159,10 @@ NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
             o = shiftTo(current, JisModeKana, o);
             do
                 *o++ = byte(src[i++] & 0x7F);
-            while (i < end && IsHalfWidthKana(src[i]));
+            while (i < end.steps && IsHalfWidthKana(src[i]));
         } else {
+            if (i >= end.pairs)
+                break;
             unsigned char pair[2] = {c, src[i + 1]};
             i += HankakuToZenkaku(pair);
             o = shiftTo(current, JisModeKanji, o);
@@ -193,8 +201,10 @@ Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned c
             state[SecondByte] = c;
             ++i;
             putPair();
-        } else if (const int end = out.UntestedEnd(i, srcLen, 2, 5); end > i) {
-            i = isoRun(state, mode, hankakuKana, src, i, end, out);
+        } else if (const RunEnd end = out.UntestedEnds(i, srcLen, 5);
+                   IsLeadByte(c) || (IsHalfWidthKana(c) && !hankakuKana) ? end.pairs > i
+                                                                         : end.steps > i) {
+            i = isoRun(state, mode, hankakuKana, src, i, end, out); // takes c at least
         } else if (IsLeadByte(c)) {
             if (out.Full())
                 break;
