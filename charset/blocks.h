@@ -5,6 +5,8 @@
 #ifndef NELKACONV_BLOCKS_H
 #define NELKACONV_BLOCKS_H
 
+#include "output_space.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -161,6 +163,18 @@ int TakeBlocks(const unsigned char *src, int n, unsigned char *dst, Map map = {}
         put(last, n - BlockSize);
         taken = n;
     }
+    return taken;
+}
+
+// A converter's first step when nothing is pending: the whole blocks at the
+// start of the input that it passes through alike, written before its loop
+// starts, so that a piece of ASCII costs a call little more than its copy.
+// Returns where the converter goes on.
+template <bool (*Plain)(const unsigned char *)>
+int TakePlainStart(const unsigned char *src, int srcLen, Output &out, int mostPerStep) {
+    unsigned char *o = out.Cursor();
+    const int taken = TakeBlocks<Plain>(src, out.UntestedEnds(0, srcLen, mostPerStep).steps, o);
+    out.MoveTo(o + taken);
     return taken;
 }
 

@@ -48,7 +48,7 @@ NELKACONV_RUN int passRun(const unsigned char *src, int i, Output::RunEnd end, O
 // a character is never split at the stop.
 Converted PassThrough(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
-    int i = 0;
+    int i = TakePlainStart<AllAscii>(src, srcLen, out, 2);
     while (i < srcLen) {
         if (const Output::RunEnd end = out.UntestedEnds(i, srcLen, 2);
             IsLeadByte(src[i]) ? end.pairs > i : end.steps > i) {

@@ -89,7 +89,7 @@ NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, Ru
 Converted EucToSjis(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
                     int dstSize) {
     Output out(dst, dstSize);
-    int i = 0;
+    int i = state[PendingByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, 2) : 0;
     while (i < srcLen) {
         const unsigned char c = src[i];
         if (state[PendingByte] == SingleShift2) {
@@ -336,7 +336,9 @@ Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned c
                           int srcLen, unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
     auto mode = static_cast<JisMode>(state[InputModeByte]);
-    int i = 0;
+    int i = mode == JisModeAscii && state[PendingByte] == 0
+                ? TakePlainStart<NoShifts>(src, srcLen, out, 2)
+                : 0;
     while (i < srcLen) {
         if (state[PendingByte] != Esc && (mode != JisModeKanji || state[PendingByte] == 0)) {
             if (const RunEnd end = out.UntestedEnds(i, srcLen, 2); end.steps > i) {

@@ -74,7 +74,7 @@ NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, Ru
 Converted SjisToEuc(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
                     int dstSize) {
     Output out(dst, dstSize);
-    int i = 0;
+    int i = state[PendingByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, 2) : 0;
     while (i < srcLen) {
         const unsigned char c = src[i];
         if (state[PendingByte] != 0) {
@@ -193,7 +193,8 @@ Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned c
         out.Put(state[PendingByte], state[SecondByte]);
         state[PendingByte] = 0;
     };
-    int i = 0;
+    // The output starts in ASCII.
+    int i = state[PendingByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, 5) : 0;
     while (i < srcLen) {
         const unsigned char c = src[i];
         if (state[PendingByte] != 0) {
