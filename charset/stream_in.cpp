@@ -163,14 +163,15 @@ struct Position {
 // only tried when the next eight bytes hold none.
 Position asciiText(const unsigned char *src, Position at, int end) {
     auto [i, o] = at;
-    if (end - i >= BlockSize && !AnyEscInWord(src + i)) {
+    const auto blocks = [&] {
         const int taken = TakeBlocks<NoShifts>(src + i, end - i, o);
         i += taken;
         o += taken;
-    }
+    };
     if constexpr (std::endian::native == std::endian::little) {
         // A word at a time, and the word where the text ends in one store.
-        while (end - i >= WordSize) {
+        // Text that outlasts its first word may be long: blocks then.
+        for (bool first = true; end - i >= WordSize; first = false) {
             const std::uint64_t word = LoadWord(src + i);
             const std::uint64_t stop = EscOrShiftBytes(word);
             if (stop != 0) {
@@ -181,7 +182,11 @@ Position asciiText(const unsigned char *src, Position at, int end) {
             std::memcpy(o, &word, WordSize);
             i += WordSize;
             o += WordSize;
+            if (first)
+                blocks();
         }
+    } else {
+        blocks();
     }
     while (i < end && !IsEscOrShift(src[i]))
         *o++ = src[i++];
