@@ -14,8 +14,10 @@ namespace quordakit {
 
 namespace {
 
-// The most items whose array size fits in a size_t.
-constexpr std::size_t kMaxServerItems = SIZE_MAX / sizeof(ServerListItemRecord);
+// The most items whose array is an object the compiler can size: at most
+// PTRDIFF_MAX bytes. A larger array new, even the non-throwing form, throws
+// std::bad_array_new_length, and a size past SIZE_MAX would wrap.
+constexpr std::size_t kMaxServerItems = PTRDIFF_MAX / sizeof(ServerListItemRecord);
 
 ComReference<IListViewServer> createServer() noexcept {
     void *server = nullptr;
@@ -55,8 +57,8 @@ void fillServerItem(ServerListItemRecord &serverItem, const ListItemRecord &item
 int32_t sendListToServer(const EngineClient &client, const char *title,
                          const ListItemRecord *items, int32_t itemCount, int32_t listParam1,
                          int32_t listParam2, int32_t listParam3, int32_t listParam4) noexcept {
-    // Refused before anything is brought up: a count whose array cannot be
-    // sized would wrap the allocation and overrun it.
+    // Refused before anything is brought up: the array for such a count
+    // cannot be sized.
     if (itemCount < 0 || static_cast<std::size_t>(itemCount) > kMaxServerItems)
         return 0;
     const auto count = static_cast<std::size_t>(itemCount);
@@ -71,10 +73,13 @@ int32_t sendListToServer(const EngineClient &client, const char *title,
         return 0;
     const ServerListRecord record = serverListRecord(title, itemCount, listParam1, listParam2,
                                                      listParam3, listParam4);
-    const std::unique_ptr<ServerListItemRecord[]> serverItems(new (std::nothrow)
-                                                                  ServerListItemRecord[count]);
-    if (!serverItems)
-        return 0;
+    // No items, no array: the server gets a null pointer with the count 0.
+    std::unique_ptr<ServerListItemRecord[]> serverItems;
+    if (count > 0) {
+        serverItems.reset(new (std::nothrow) ServerListItemRecord[count]);
+        if (!serverItems)
+            return 0;
+    }
     for (std::size_t i = 0; i < count; ++i)
         fillServerItem(serverItems[i], items[i]);
 
