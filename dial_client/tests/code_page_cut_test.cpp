@@ -59,8 +59,9 @@ using CodePageCut = ListViewTest;
 
 TEST_F(CodePageCut, ItemTextsAreCutAtCharacterBoundaries) {
     const unsigned codePage = GetACP();
-    if (const char *expected = std::getenv("QUORDA_TEST_CODE_PAGE"))
+    if (const char *expected = std::getenv("QUORDA_TEST_CODE_PAGE")) {
         ASSERT_EQ(codePage, std::strtoul(expected, nullptr, 10)) << "the locale did not take";
+    }
     const bool shiftJis = codePage == 932;
     if (!shiftJis && !singleByte(codePage))
         GTEST_SKIP() << "no expectations for code page " << codePage;

@@ -239,5 +239,25 @@ TEST_F(ListViewTest, ServerNotRegistered) {
     EXPECT_EQ(api.Close(handle), 1);
 }
 
+// Any other failure of CoInitialize ends the call before the server is
+// created, and there is nothing to uninitialize.
+TEST_F(ListViewTest, CoInitializeFailing) {
+    QuordaHandle *handle = openEngine(0x00040000);
+    ASSERT_NE(handle, nullptr);
+    const std::size_t mark = journal().size();
+    int32_t result = -1;
+    const ComTrace com = traceCom(
+        Apartment::None,
+        [&] { result = api.SetListViewState(handle, "List", someItems, 2, 1, 2, 3, 4); },
+        E_OUTOFMEMORY);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(api.GetLastErrorCode(handle), kSentinel);
+    EXPECT_EQ(com.initializeCalls, 1);
+    EXPECT_EQ(com.uninitializeCalls, 0);
+    EXPECT_EQ(com.after, Apartment::None);
+    EXPECT_EQ(journalFrom(mark), std::vector<std::string>{}) << "the server was started";
+    EXPECT_EQ(api.Close(handle), 1);
+}
+
 } // namespace
 } // namespace quordakit_tests

@@ -40,7 +40,11 @@ void addField(Bytes &bytes, const std::string &text, std::size_t size) {
 // Counts the calls on the thread it is registered on.
 class InitializeSpy final : public IInitializeSpy {
   public:
-    explicit InitializeSpy(ComTrace &trace) : trace_(trace) {}
+    InitializeSpy(ComTrace &trace, std::optional<HRESULT> forcedStatus)
+        : trace_(trace), forcedStatus_(forcedStatus) {}
+
+    // CoInitialize calls that succeeded in truth, whatever they reported.
+    int hiddenSuccesses = 0;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **object) override {
         if (iid == IID_IUnknown || iid == IID_IInitializeSpy) {
@@ -56,6 +60,10 @@ class InitializeSpy final : public IInitializeSpy {
 
     HRESULT STDMETHODCALLTYPE PreInitialize(DWORD, DWORD) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE PostInitialize(HRESULT status, DWORD, DWORD) override {
+        if (forcedStatus_) {
+            hiddenSuccesses += SUCCEEDED(status);
+            status = *forcedStatus_;
+        }
         if (trace_.initializeCalls++ == 0)
             trace_.firstInitializeStatus = status;
         return status;
@@ -68,6 +76,7 @@ class InitializeSpy final : public IInitializeSpy {
 
   private:
     ComTrace &trace_;
+    std::optional<HRESULT> forcedStatus_;
 };
 
 Apartment currentApartment() {
@@ -163,7 +172,8 @@ const char *apartmentName(Apartment apartment) {
     return "?";
 }
 
-ComTrace traceCom(Apartment apartment, const std::function<void()> &call) {
+ComTrace traceCom(Apartment apartment, const std::function<void()> &call,
+                  std::optional<HRESULT> forcedInitializeStatus) {
     ComTrace trace;
     std::thread([&] {
         HRESULT own = S_FALSE;
@@ -173,11 +183,13 @@ ComTrace traceCom(Apartment apartment, const std::function<void()> &call) {
                                               : COINIT_APARTMENTTHREADED);
             ASSERT_EQ(own, S_OK);
         }
-        InitializeSpy spy(trace);
+        InitializeSpy spy(trace, forcedInitializeStatus);
         ULARGE_INTEGER cookie;
         ASSERT_EQ(CoRegisterInitializeSpy(&spy, &cookie), S_OK);
         call();
         EXPECT_EQ(CoRevokeInitializeSpy(cookie), S_OK);
+        for (int i = 0; i < spy.hiddenSuccesses; ++i)
+            CoUninitialize();
         trace.after = currentApartment();
         if (own == S_OK)
             CoUninitialize();

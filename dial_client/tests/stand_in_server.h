@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,9 @@ std::vector<std::string> serverLines(const std::vector<std::string> &journal);
 // The apartment a thread is in.
 enum class Apartment { None, SingleThreaded, MultiThreaded };
 const char *apartmentName(Apartment apartment);
+inline void PrintTo(Apartment apartment, std::ostream *out) {
+    *out << apartmentName(apartment);
+}
 
 // What a call did to COM on its thread.
 struct ComTrace {
@@ -64,7 +69,10 @@ struct ComTrace {
 
 // Runs call on a fresh thread that first enters the apartment, with an
 // initialize spy counting the CoInitialize and CoUninitialize calls made
-// during the call, then reads the thread's apartment.
-ComTrace traceCom(Apartment apartment, const std::function<void()> &call);
+// during the call, then reads the thread's apartment. With a forced status,
+// every CoInitialize during the call reports it instead of its own (a spy may
+// replace the status); a success hidden so is balanced before `after` is read.
+ComTrace traceCom(Apartment apartment, const std::function<void()> &call,
+                  std::optional<HRESULT> forcedInitializeStatus = std::nullopt);
 
 } // namespace quordakit_tests
