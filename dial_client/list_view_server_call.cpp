@@ -54,9 +54,9 @@ void fillServerItem(ServerListItemRecord &serverItem, const ListItemRecord &item
 
 } // namespace
 
-int32_t sendListToServer(const EngineClient &client, const char *title,
-                         const ListItemRecord *items, int32_t itemCount, int32_t listParam1,
-                         int32_t listParam2, int32_t listParam3, int32_t listParam4) noexcept {
+int32_t sendListToServer(const EngineClient &client, const char *title, const ListItemRecord *items,
+                         int32_t itemCount, int32_t listParam1, int32_t listParam2,
+                         int32_t listParam3, int32_t listParam4) noexcept {
     // Refused before anything is brought up: the array for such a count
     // cannot be sized.
     if (itemCount < 0 || static_cast<std::size_t>(itemCount) > kMaxServerItems)
@@ -71,8 +71,8 @@ int32_t sendListToServer(const EngineClient &client, const char *title,
     const ComReference<IListViewServer> server = createServer();
     if (!server)
         return 0;
-    const ServerListRecord record = serverListRecord(title, itemCount, listParam1, listParam2,
-                                                     listParam3, listParam4);
+    const ServerListRecord record =
+        serverListRecord(title, itemCount, listParam1, listParam2, listParam3, listParam4);
     // No items, no array: the server gets a null pointer with the count 0.
     std::unique_ptr<ServerListItemRecord[]> serverItems;
     if (count > 0) {

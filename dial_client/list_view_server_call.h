@@ -13,8 +13,8 @@ namespace quordakit {
 // when COM cannot be used on this thread, or when the server object cannot
 // be created. COM is left on the thread as it was found; lastError is never
 // touched.
-int32_t sendListToServer(const EngineClient &client, const char *title,
-                         const ListItemRecord *items, int32_t itemCount, int32_t listParam1,
-                         int32_t listParam2, int32_t listParam3, int32_t listParam4) noexcept;
+int32_t sendListToServer(const EngineClient &client, const char *title, const ListItemRecord *items,
+                         int32_t itemCount, int32_t listParam1, int32_t listParam2,
+                         int32_t listParam3, int32_t listParam4) noexcept;
 
 } // namespace quordakit

@@ -31,16 +31,15 @@ struct Cut {
 
 const Cut cuts[] = {
     {"double-byte character at 30-31", a30 + kA + "b", a30 + " ", a30 + "\x82"},
-    {"double-byte character at 30-31, second lead range", a30 + kE0 + "b", a30 + " ",
-     a30 + "\xe0"},
+    {"double-byte character at 30-31, second lead range", a30 + kE0 + "b", a30 + " ", a30 + "\xe0"},
     {"double-byte character at 29-30", a29 + kA + "bc", a29 + kA, a29 + kA},
     {"double-byte character at 31-32", a31 + kA, a31, a31},
     {"twenty double-byte characters", repeat(kAsia, 20), repeat(kAsia, 15) + " ",
      repeat(kAsia, 15) + "\x88"},
     // The walk from offset 0 puts a trail byte at 30, though 0x81 0x81 at
     // 30-31 would make a character on their own.
-    {"trail byte at 30 that could lead", "a" + repeat("\x81\x81", 16),
-     "a" + repeat("\x81\x81", 15), "a" + repeat("\x81\x81", 15)},
+    {"trail byte at 30 that could lead", "a" + repeat("\x81\x81", 16), "a" + repeat("\x81\x81", 15),
+     "a" + repeat("\x81\x81", 15)},
     {"lead byte at 30 without a trail byte", a30 + "\x82\x39z", a30 + "\x82", a30 + "\x82"},
     {"31 bytes ending in a lead byte", a30 + "\x82", a30 + "\x82", a30 + "\x82"},
     {"half-width katakana are single bytes", repeat("\xb1", 40), repeat("\xb1", 31),
@@ -75,8 +74,7 @@ TEST_F(CodePageCut, ItemTextsAreCutAtCharacterBoundaries) {
     const CallerData caller(kTitle.c_str(), items.data(), items.size());
     const std::size_t mark = journal().size();
     traceCom(Apartment::None, [&] {
-        EXPECT_EQ(api.SetListViewState(handle, kTitle.c_str(), items.data(), count, 1, 2, 3, 4),
-                  1);
+        EXPECT_EQ(api.SetListViewState(handle, kTitle.c_str(), items.data(), count, 1, 2, 3, 4), 1);
     });
     EXPECT_TRUE(caller.unchanged());
 

@@ -23,7 +23,7 @@ struct Delivery {
     uint32_t engineVersion;
     const char *title;
     std::string titleField;
-    std::vector<Item> items; // none: items is null
+    std::vector<Item> items;  // none: items is null
     const char *serverStatus; // what the server's method returns; null: S_OK
     const char *journalledStatus;
 };
@@ -129,8 +129,8 @@ TEST_P(ListViewServerDeliveries, ServerReceivesTheListExactly) {
     EXPECT_EQ(lines[1], "list view server: SetListView(client 1, record, " + std::to_string(count) +
                             (items.empty() ? ", null) = " : ", items) = ") + d.journalledStatus);
     EXPECT_EQ(lines[2], decodedRecord(count, d.titleField));
-    EXPECT_EQ(journalBytes(lines[3]), serverRecordBytes(count, d.titleField, 0x11111111,
-                                                        0x22222222, 0x33333333, -0x44444444));
+    EXPECT_EQ(journalBytes(lines[3]), serverRecordBytes(count, d.titleField, 0x11111111, 0x22222222,
+                                                        0x33333333, -0x44444444));
     for (std::size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(::testing::Message() << "item " << i);
         EXPECT_EQ(lines[4 + 2 * i], decodedItem(i, d.items[i].fitted, items[i]));

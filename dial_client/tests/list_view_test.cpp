@@ -144,8 +144,8 @@ TEST_F(ListViewTest, BothExportsHandTheEngineTheSameListRecord) {
         QuordaHandle *handle = openEngine(version);
         ASSERT_NE(handle, nullptr);
         for (const auto &a : argumentSets) {
-            SCOPED_TRACE(::testing::Message() << a.itemCount << " items on version 0x" << std::hex
-                                              << version);
+            SCOPED_TRACE(::testing::Message()
+                         << a.itemCount << " items on version 0x" << std::hex << version);
             const CallerData caller(title, items, std::size(items));
             const std::size_t mark = journal().size();
             EXPECT_EQ(api.SetListViewState(handle, a.title, a.items, a.itemCount, 0x11111111,

@@ -94,8 +94,7 @@ Apartment currentApartment() {
 
 void registerListViewServer() {
     const std::string folder = programFolder();
-    setClassesValue(kClassKey + "\\LocalServer32", nullptr,
-                    "\"" + folder + kServerProgram + "\"");
+    setClassesValue(kClassKey + "\\LocalServer32", nullptr, "\"" + folder + kServerProgram + "\"");
     setClassesValue(kInterfaceKey, nullptr, "IListViewServer");
     setClassesValue(kInterfaceKey + "\\NumMethods", nullptr, "13");
     setClassesValue(kInterfaceKey + "\\ProxyStubClsid32", nullptr, kServerIid);

@@ -49,8 +49,8 @@ TEST_F(StandInServerRegistration, ProxyStubRegistersTheInterface) {
     HMODULE proxy = LoadLibraryA(kServerProxy);
     ASSERT_NE(proxy, nullptr);
     using Entry = HRESULT(STDAPICALLTYPE *)();
-    const auto registerProxy =
-        reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(GetProcAddress(proxy, "DllRegisterServer")));
+    const auto registerProxy = reinterpret_cast<Entry>(
+        reinterpret_cast<void (*)()>(GetProcAddress(proxy, "DllRegisterServer")));
     const auto unregisterProxy = reinterpret_cast<Entry>(
         reinterpret_cast<void (*)()>(GetProcAddress(proxy, "DllUnregisterServer")));
     ASSERT_NE(registerProxy, nullptr);

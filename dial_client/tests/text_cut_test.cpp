@@ -55,12 +55,11 @@ TEST(DoubleByteChar, EveryPairOfEveryCodePageRow) {
         for (unsigned first = 0; first < 256; ++first)
             for (unsigned second = 0; second < 256; ++second) {
                 const bool expected = inRanges(row.leads, first) && inRanges(row.trails, second);
-                const bool actual = quordakit::isDoubleByteChar(
-                    row.codePage, static_cast<unsigned char>(first),
-                    static_cast<unsigned char>(second));
+                const bool actual =
+                    quordakit::isDoubleByteChar(row.codePage, static_cast<unsigned char>(first),
+                                                static_cast<unsigned char>(second));
                 if (actual != expected && ++wrong <= 5)
-                    ADD_FAILURE() << std::hex << "0x" << first << " 0x" << second << ": "
-                                  << actual;
+                    ADD_FAILURE() << std::hex << "0x" << first << " 0x" << second << ": " << actual;
             }
         EXPECT_EQ(wrong, 0);
     }

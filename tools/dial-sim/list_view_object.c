@@ -48,8 +48,7 @@ static HRESULT STDMETHODCALLTYPE objectNotImplemented(IListViewServer *This) {
 }
 
 static HRESULT STDMETHODCALLTYPE objectSetListView(IListViewServer *This, ULONG clientId,
-                                                   const ServerListRecord *record,
-                                                   LONG itemCount,
+                                                   const ServerListRecord *record, LONG itemCount,
                                                    const ServerListItemRecord *items) {
     (void)This;
     const HRESULT status = simListViewStatus();
@@ -112,8 +111,7 @@ static HRESULT STDMETHODCALLTYPE factoryLockServer(IClassFactory *This, BOOL loc
 }
 
 static const IClassFactoryVtbl factoryMethods = {
-    factoryQueryInterface, factoryAddRef,     factoryRelease,
-    factoryCreateInstance, factoryLockServer,
+    factoryQueryInterface, factoryAddRef, factoryRelease, factoryCreateInstance, factoryLockServer,
 };
 
 static IClassFactory factory = {&factoryMethods};

@@ -72,9 +72,9 @@ static int serve(void) {
     if (created == NULL || gone == NULL || FAILED(CoInitializeEx(NULL, COINIT_MULTITHREADED)))
         return 1;
     DWORD cookie;
-    const HRESULT status =
-        CoRegisterClassObject(&CLSID_ListViewServer, (IUnknown *)listViewClassFactory(created, gone),
-                              CLSCTX_LOCAL_SERVER, REGCLS_SINGLEUSE, &cookie);
+    const HRESULT status = CoRegisterClassObject(&CLSID_ListViewServer,
+                                                 (IUnknown *)listViewClassFactory(created, gone),
+                                                 CLSCTX_LOCAL_SERVER, REGCLS_SINGLEUSE, &cookie);
     if (SUCCEEDED(status)) {
         if (WaitForSingleObject(created, CLIENT_WAIT_MS) == WAIT_OBJECT_0)
             WaitForSingleObject(gone, CLIENT_WAIT_MS);
