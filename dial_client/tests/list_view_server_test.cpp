@@ -70,6 +70,16 @@ const Delivery deliveries[] = {
      {{"Only", "Only"}},
      "0x80004005",
      "0x80004005"},
+    {"null title",
+     Apartment::None,
+     S_OK,
+     1,
+     0x00050000,
+     nullptr,
+     "",
+     {{"Only", "Only"}},
+     nullptr,
+     "0x00000000"},
 };
 
 std::string hexWord(int32_t word) {
