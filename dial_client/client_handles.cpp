@@ -65,10 +65,14 @@ bool validateHandle(QuordaHandle *handle) noexcept {
     return true;
 }
 
+uint32_t engineMajorVersion() noexcept {
+    return engineVersion >> 16;
+}
+
 bool admitHandle(QuordaHandle *handle, uint32_t majorNeeded) noexcept {
     if (!validateHandle(handle))
         return false;
-    if ((engineVersion >> 16) < majorNeeded) {
+    if (engineMajorVersion() < majorNeeded) {
         handle->client->lastError = QUORDA_ERR_ENGINE_VERSION;
         return false;
     }

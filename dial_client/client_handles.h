@@ -13,8 +13,11 @@ namespace quordakit {
 // stored in its client's lastError.
 bool validateHandle(QuordaHandle *handle) noexcept;
 
-// validateHandle, then the version gate: an engine whose major version (the
-// high 16 bits of the version word read at the last successful open) is
+// The engine's major version: the high 16 bits of the version word read at
+// the last successful open, shared by all handles.
+uint32_t engineMajorVersion() noexcept;
+
+// validateHandle, then the version gate: an engine whose major version is
 // below majorNeeded refuses with QUORDA_ERR_ENGINE_VERSION in lastError.
 bool admitHandle(QuordaHandle *handle, uint32_t majorNeeded) noexcept;
 

@@ -10,7 +10,8 @@
  * at the first open, and the engine is released after the last close.
  *
  * Results: every function returns 0 (a null handle for Quorda_Open) on
- * failure and otherwise the engine's own result, unchanged. The reason for a
+ * failure and otherwise the engine's own result, unchanged (the one exception,
+ * the list view through the list-view server, returns 1). The reason for a
  * failure is read with Quorda_GetLastErrorCode: one of the two codes below,
  * which quordakit stores itself, or a code of the engine's. quordakit never
  * clears that code, so it tells about the last failure, not the last call.
@@ -24,7 +25,8 @@
  * one thread at a time.
  *
  * Texts are zero-terminated byte strings in the system's ANSI code page. They
- * are handed to the engine for the length of the call and never copied.
+ * are handed to the engine for the length of the call and never copied, except
+ * by the list view of engines from major version 4 on (see below).
  *
  * This header is plain C (C99 and later) and C++.
  */
@@ -102,6 +104,49 @@ QUORDA_API int32_t QUORDA_CALL Quorda_EnableModalDlgEmulation(QuordaHandle *hand
 /* Switches the engine's cancel-button event; the engine decides what the
  * value means. Major version 5. */
 QUORDA_API int32_t QUORDA_CALL Quorda_EnableCancelButtonEvent(QuordaHandle *handle, int32_t enable);
+
+/* One entry of a list view; pass a contiguous array of them. The three words
+ * are yours (the engine or the list-view server decides what they mean);
+ * quordakit never reads itemParam0, and only the engine ever sees it. */
+typedef struct ListItemRecord {
+    int32_t itemParam0;
+    const char *itemText; /* a null text counts as empty */
+    int32_t itemParam1;
+    int32_t itemParam2;
+} ListItemRecord;
+
+/* The list view of the normal state: a title and itemCount entries, with four
+ * words that are passed on unread. Major version 2.
+ *
+ * On engines of major version 2 and 3 the list goes to the engine, which reads
+ * your title, array and texts during the call; the result is the engine's.
+ *
+ * From major version 4 on the list goes to the list-view server, an outside
+ * local COM server, instead: quordakit copies it for the server and returns 1
+ * once the server has it, or 0 when COM cannot be started on this thread, the
+ * server cannot be created or the copy cannot be made (nothing is stored in
+ * the last error code then). The title (null counts as empty) is copied into
+ * 32 bytes: a title of 32 bytes or more loses its end and its terminating
+ * zero. Each item text is cut to at most 31 bytes without splitting a
+ * double-byte character; a character that would be split at the limit becomes
+ * a space. A negative itemCount is refused with 0, and items may be null when
+ * itemCount is 0. The call brings COM up on the calling thread for its
+ * duration, as a single-threaded apartment when the thread has none, and
+ * leaves the thread's apartment as it found it; the server object it creates
+ * lives only for the call. */
+QUORDA_API int32_t QUORDA_CALL Quorda_SetListViewState(QuordaHandle *handle, const char *title,
+                                                       const ListItemRecord *items,
+                                                       int32_t itemCount, int32_t listParam1,
+                                                       int32_t listParam2, int32_t listParam3,
+                                                       int32_t listParam4);
+
+/* The list view of the shifted state, always through the engine, which reads
+ * your title, array and texts during the call. Major version 2. */
+QUORDA_API int32_t QUORDA_CALL Quorda_SetShiftListViewState(QuordaHandle *handle, const char *title,
+                                                            const ListItemRecord *items,
+                                                            int32_t itemCount, int32_t listParam1,
+                                                            int32_t listParam2, int32_t listParam3,
+                                                            int32_t listParam4);
 
 #ifdef __cplusplus
 }

@@ -19,7 +19,9 @@ namespace quordakit_tests {
     X(SetLauncherState)                                                                            \
     X(ChangeListViewStateDefaultItemNumber)                                                        \
     X(EnableModalDlgEmulation)                                                                     \
-    X(EnableCancelButtonEvent)
+    X(EnableCancelButtonEvent)                                                                     \
+    X(SetListViewState)                                                                            \
+    X(SetShiftListViewState)
 
 // The exports, looked up by name.
 struct QuordakitExports {

@@ -15,7 +15,8 @@ constexpr char kVendorKey[] = "Software\\Tarvel Corporation";
 constexpr char kEngineKey[] = "Software\\Tarvel Corporation\\Shared Info\\Shared Dlls";
 constexpr char kEngineValue[] = "Quorda.dll";
 
-constexpr const char *kOptions[] = {"QUORDA_SIM_VERSION", "QUORDA_SIM_RESULT", "QUORDA_SIM_FAIL"};
+constexpr const char *kOptions[] = {"QUORDA_SIM_VERSION", "QUORDA_SIM_RESULT", "QUORDA_SIM_FAIL",
+                                    "QUORDA_SIM_LIST_VIEW_STATUS"};
 constexpr const char *kVariants[] = {kFullEngine, kOpenCloseOnlyEngine, kEngineWithoutVersion,
                                      kEngineWithoutLaunch};
 

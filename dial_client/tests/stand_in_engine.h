@@ -40,7 +40,8 @@ class StandInEngineTest : public ::testing::Test {
     void removeEngineValue();
     void removeEngineKey();
 
-    // QUORDA_SIM_VERSION, QUORDA_SIM_RESULT, QUORDA_SIM_FAIL; null unsets.
+    // QUORDA_SIM_VERSION, QUORDA_SIM_RESULT, QUORDA_SIM_FAIL,
+    // QUORDA_SIM_LIST_VIEW_STATUS; null unsets.
     static void setOption(const char *name, const char *value);
     static void setEngineVersion(uint32_t version);
 

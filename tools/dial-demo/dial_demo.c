@@ -1,7 +1,9 @@
 /*
- * A host program of quordakit: opens the dial, sets the guides, moves to the
- * launcher and passes the two switches, reporting each result. Run it with
- * any engine registered; `./dev demo` runs it on the stand-in engine.
+ * A host program of quordakit: opens the dial, sets the guides and the list
+ * views, moves to the launcher and passes the two switches, reporting each
+ * result. Run it with any engine registered (and, for engines of major
+ * version 4 and later, a list-view server); `./dev demo` runs it on the
+ * stand-ins.
  */
 #include "quordakit.h"
 
@@ -28,6 +30,19 @@ static void report(QuordaHandle *dial, const char *call, int32_t result) {
     printf("  %-58s = 0, refused: 0x%08lx %s\n", call, (unsigned long)code, errorName(code));
 }
 
+/* The list's second text, 38 bytes in Shift_JIS, is longer than the 31 bytes
+ * that the list-view server takes: quordakit cuts it there without splitting
+ * a character when the ANSI code page is 932. */
+static const ListItemRecord tracks[] = {
+    {0, "Overture", 1, 0},
+    /* "ダイヤルを回して次の曲を選んでください" */
+    {0,
+     "\x83\x5f\x83\x43\x83\x84\x83\x8b\x82\xf0\x89\xf1\x82\xb5\x82\xc4\x8e\x9f\x82\xcc"
+     "\x8b\xc8\x82\xf0\x91\x49\x82\xf1\x82\xc5\x82\xad\x82\xbe\x82\xb3\x82\xa2",
+     2, 0},
+    {0, "Finale", 3, 0},
+};
+
 int main(void) {
     printf("  window message \"TarvelQuorda\" = 0x%04lx\n",
            (unsigned long)Quorda_RegisterMessage());
@@ -46,6 +61,10 @@ int main(void) {
            Quorda_SetGuideState(dial, "Ready", "Play", "Stop", "Menu"));
     report(dial, "Quorda_SetShiftGuideState(\"Shifted\", Back, Skip, Exit)",
            Quorda_SetShiftGuideState(dial, "Shifted", "Back", "Skip", "Exit"));
+    report(dial, "Quorda_SetListViewState(\"Tracks\", 3 items)",
+           Quorda_SetListViewState(dial, "Tracks", tracks, 3, 0, 0, 0, 0));
+    report(dial, "Quorda_SetShiftListViewState(\"Tracks\", 3 items)",
+           Quorda_SetShiftListViewState(dial, "Tracks", tracks, 3, 0, 0, 0, 0));
     report(dial, "Quorda_SetLauncherState()", Quorda_SetLauncherState(dial));
     report(dial, "Quorda_EnableModalDlgEmulation(1)", Quorda_EnableModalDlgEmulation(dial, 1));
     report(dial, "Quorda_EnableCancelButtonEvent(1)", Quorda_EnableCancelButtonEvent(dial, 1));

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -28,15 +29,17 @@ void lineAppend(JournalLine *line, const char *format, ...) {
 }
 
 /* Printable ASCII stays as it is; every other byte, and the quote and the
- * backslash, are escaped, so that a line stays one line of plain text. */
-static void lineAppendEscaped(JournalLine *line, const char *text) {
-    for (const unsigned char *p = (const unsigned char *)text; *p != '\0'; ++p) {
-        if (*p == '"' || *p == '\\')
-            lineAppend(line, "\\%c", *p);
-        else if (*p >= 0x20 && *p < 0x7F)
-            lineAppend(line, "%c", *p);
+ * backslash, are escaped, so that a line stays one line of plain text. The
+ * text ends at its terminating zero or after size bytes. */
+static void lineAppendEscaped(JournalLine *line, const char *text, size_t size) {
+    const unsigned char *p = (const unsigned char *)text;
+    for (size_t i = 0; i < size && p[i] != '\0'; ++i) {
+        if (p[i] == '"' || p[i] == '\\')
+            lineAppend(line, "\\%c", p[i]);
+        else if (p[i] >= 0x20 && p[i] < 0x7F)
+            lineAppend(line, "%c", p[i]);
         else
-            lineAppend(line, "\\x%02x", *p);
+            lineAppend(line, "\\x%02x", p[i]);
     }
 }
 
@@ -46,7 +49,7 @@ void lineAppendQuoted(JournalLine *line, const char *text) {
         return;
     }
     lineAppend(line, "\"");
-    lineAppendEscaped(line, text);
+    lineAppendEscaped(line, text, SIZE_MAX);
     lineAppend(line, "\"");
 }
 
@@ -54,7 +57,13 @@ void lineAppendBare(JournalLine *line, const char *text) {
     if (text == NULL)
         lineAppend(line, "(null)");
     else
-        lineAppendEscaped(line, text);
+        lineAppendEscaped(line, text, SIZE_MAX);
+}
+
+void lineAppendQuotedField(JournalLine *line, const char *field, size_t size) {
+    lineAppend(line, "\"");
+    lineAppendEscaped(line, field, size);
+    lineAppend(line, memchr(field, '\0', size) != NULL ? "\"" : "\" (unterminated)");
 }
 
 void lineAppendBytes(JournalLine *line, const void *bytes, size_t count) {

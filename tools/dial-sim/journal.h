@@ -27,6 +27,9 @@ void lineAppendV(JournalLine *line, const char *format, va_list args)
 void lineAppendQuoted(JournalLine *line, const char *text);
 /* A caller's text without quotes; or (null). */
 void lineAppendBare(JournalLine *line, const char *text);
+/* A text in a fixed field of size bytes, in double quotes: up to its
+ * terminating zero, or the whole field marked as unterminated. */
+void lineAppendQuotedField(JournalLine *line, const char *field, size_t size);
 /* Bytes as two-digit hex numbers separated by blanks. */
 void lineAppendBytes(JournalLine *line, const void *bytes, size_t count);
 

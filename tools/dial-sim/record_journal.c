@@ -25,9 +25,40 @@ static void journalGuide(const char *who, const char *window, const GuideRecord 
     journalWrite(&line);
 }
 
+/* The record, then each entry of the caller's array as the engine reads it. */
+static void journalList(const char *who, const char *window, const ListRecord *list) {
+    JournalLine line;
+    lineClear(&line);
+    lineAppend(&line, "%s: %s (list): ", who, window);
+    lineAppendQuoted(&line, list->title);
+    lineAppend(&line, ", %d items, params 0x%08x 0x%08x 0x%08x 0x%08x", list->itemCount,
+               (uint32_t)list->listParam1, (uint32_t)list->listParam2, (uint32_t)list->listParam3,
+               (uint32_t)list->listParam4);
+    journalWrite(&line);
+
+    lineClear(&line);
+    lineAppend(&line, "%s: list record bytes: ", who);
+    lineAppendBytes(&line, list, sizeof *list);
+    journalWrite(&line);
+
+    for (int32_t i = 0; list->items != NULL && i < list->itemCount; ++i) {
+        const ListItemRecord *item = &list->items[i];
+        lineClear(&line);
+        lineAppend(&line, "%s: item %d: ", who, i);
+        lineAppendQuoted(&line, item->itemText);
+        lineAppend(&line, " [0x%08x | 0x%08x | 0x%08x]", (uint32_t)item->itemParam0,
+                   (uint32_t)item->itemParam1, (uint32_t)item->itemParam2);
+        journalWrite(&line);
+    }
+}
+
 void journalStatusRecord(const char *who, const char *window, uint32_t form, const void *record) {
     if (record != NULL && form == QUORDA_FORM_GUIDE) {
         journalGuide(who, window, record);
+        return;
+    }
+    if (record != NULL && form == QUORDA_FORM_LIST) {
+        journalList(who, window, record);
         return;
     }
     JournalLine line;

@@ -39,3 +39,7 @@ int simFails(const char *entryPoint) {
     }
     return 0;
 }
+
+int32_t simListViewStatus(void) {
+    return (int32_t)numberOption("QUORDA_SIM_LIST_VIEW_STATUS", 0);
+}

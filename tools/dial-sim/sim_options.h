@@ -1,12 +1,17 @@
 /*
- * How the stand-in engine behaves, read from the environment at every call so
- * that a host or a test can change it between calls:
+ * How the stand-in engine and the stand-in list-view server behave, read from
+ * the environment at every call so that a host or a test can change it between
+ * calls:
  *
  *   QUORDA_SIM_VERSION  the version word TqGetVersion reports (default
  *                       0x00050000: major version 5)
  *   QUORDA_SIM_RESULT   what every entry point returns on success (default 1)
  *   QUORDA_SIM_FAIL     entry points that fail, separated by commas, e.g.
  *                       "TqOpenQuorda" or "TqGetVersion,TqCloseQuorda"
+ *   QUORDA_SIM_LIST_VIEW_STATUS
+ *                       the status the server's SetListView returns (default
+ *                       0, S_OK). The server is a process of its own: it sees
+ *                       the environment it was started with.
  *
  * Numbers are decimal, or hex with 0x.
  */
@@ -19,5 +24,7 @@ uint32_t simVersion(void);
 int32_t simResult(void);
 /* Whether QUORDA_SIM_FAIL names the entry point. */
 int simFails(const char *entryPoint);
+/* A COM status (HRESULT), as a 32-bit word. */
+int32_t simListViewStatus(void);
 
 #endif

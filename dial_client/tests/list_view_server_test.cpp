@@ -1,0 +1,186 @@
+// The list view handed to the stand-in list-view server, a process of its
+// own: what the server receives, byte for byte, and what the call leaves on
+// the calling thread. Each call starts a server (about a second under Wine),
+// so each row here carries several checks.
+#include "list_view_fixture.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace quordakit_tests {
+namespace {
+
+struct Item {
+    const char *text;
+    std::string fitted; // what the server's field holds
+};
+
+struct Delivery {
+    const char *name;
+    Apartment apartment;
+    HRESULT initializeStatus;
+    int uninitializeCalls;
+    uint32_t engineVersion;
+    const char *title;
+    std::string titleField;
+    std::vector<Item> items;  // none: items is null
+    const char *serverStatus; // what the server's method returns; null: S_OK
+    const char *journalledStatus;
+};
+
+void PrintTo(const Delivery &delivery, std::ostream *out) {
+    *out << delivery.name;
+}
+
+const std::string k30 = "Thirty bytes of plain ASCII...";
+const std::string k31 = "Thirty-one bytes of plain ASCII";
+const std::string k40 = "Forty bytes of plain ASCII, cut at 31 by";
+const std::string kTitle32 = "A title of exactly thirty-two by";
+const std::string kTitle40 = kTitle32 + "tes long";
+
+const Delivery deliveries[] = {
+    {"thread without COM, four items",
+     Apartment::None,
+     S_OK,
+     1,
+     0x00040000,
+     kTitle40.c_str(),
+     kTitle32,
+     {{k30.c_str(), k30}, {k31.c_str(), k31}, {k40.c_str(), k40.substr(0, 31)}, {nullptr, ""}},
+     nullptr,
+     "0x00000000"},
+    {"single-threaded apartment, no items",
+     Apartment::SingleThreaded,
+     S_FALSE,
+     1,
+     0x0005FFFF,
+     k31.c_str(),
+     k31,
+     {},
+     nullptr,
+     "0x00000000"},
+    // The server's failure is not quordakit's: the list was handed over.
+    {"multithreaded apartment, the server's method failing",
+     Apartment::MultiThreaded,
+     RPC_E_CHANGED_MODE,
+     0,
+     0x0004FFFF,
+     kTitle32.c_str(),
+     kTitle32,
+     {{"Only", "Only"}},
+     "0x80004005",
+     "0x80004005"},
+    {"null title",
+     Apartment::None,
+     S_OK,
+     1,
+     0x00050000,
+     nullptr,
+     "",
+     {{"Only", "Only"}},
+     nullptr,
+     "0x00000000"},
+};
+
+std::string hexWord(int32_t word) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", static_cast<uint32_t>(word));
+    return text;
+}
+
+// The server's reading of the record and of an item, for ASCII texts.
+std::string decodedRecord(int32_t count, const std::string &titleField) {
+    return "list view server: list: " + std::to_string(count) + " items, title \"" + titleField +
+           (titleField.size() == 32 ? "\" (unterminated)" : "\"") +
+           ", params 0x11111111 0x22222222 0x33333333 0xbbbbbbbc, form 0x00000100, aux 0x00000000";
+}
+std::string decodedItem(std::size_t index, const std::string &fitted, const ListItemRecord &item) {
+    return "list view server: item " + std::to_string(index) + ": \"" + fitted + "\" [" +
+           hexWord(item.itemParam1) + " | " + hexWord(item.itemParam2) + "]";
+}
+
+class ListViewServerDeliveries : public ListViewTest,
+                                 public ::testing::WithParamInterface<Delivery> {};
+
+TEST_P(ListViewServerDeliveries, ServerReceivesTheListExactly) {
+    const Delivery &d = GetParam();
+    setOption("QUORDA_SIM_LIST_VIEW_STATUS", d.serverStatus);
+    std::vector<ListItemRecord> items;
+    for (std::size_t i = 0; i < d.items.size(); ++i) {
+        const auto n = static_cast<int32_t>(i);
+        items.push_back({0x0BAD0000 + n, d.items[i].text, 0x100 + n, -0x200 - n});
+    }
+    const auto count = static_cast<int32_t>(items.size());
+    const ListItemRecord *itemArray = items.empty() ? nullptr : items.data();
+
+    QuordaHandle *handle = openEngine(d.engineVersion);
+    ASSERT_NE(handle, nullptr);
+    const CallerData caller(d.title, itemArray, items.size());
+    const std::size_t mark = journal().size();
+    int32_t result = -1;
+    const ComTrace com = traceCom(d.apartment, [&] {
+        result = api.SetListViewState(handle, d.title, itemArray, count, 0x11111111, 0x22222222,
+                                      0x33333333, -0x44444444);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(api.GetLastErrorCode(handle), kSentinel);
+    EXPECT_TRUE(caller.unchanged());
+    EXPECT_EQ(com.initializeCalls, 1);
+    EXPECT_EQ(com.firstInitializeStatus, d.initializeStatus);
+    EXPECT_EQ(com.uninitializeCalls, d.uninitializeCalls);
+    EXPECT_EQ(com.after, d.apartment);
+    EXPECT_EQ(com.afterOwn, Apartment::None);
+
+    // Only the server wrote: the engine was not called.
+    const auto lines = journalFrom(mark);
+    ASSERT_EQ(serverLines(lines), lines);
+    ASSERT_EQ(lines.size(), 5 + 2 * items.size());
+    EXPECT_EQ(lines[0], "list view server: object created");
+    EXPECT_EQ(lines[1], "list view server: SetListView(client 1, record, " + std::to_string(count) +
+                            (items.empty() ? ", null) = " : ", items) = ") + d.journalledStatus);
+    EXPECT_EQ(lines[2], decodedRecord(count, d.titleField));
+    EXPECT_EQ(journalBytes(lines[3]), serverRecordBytes(count, d.titleField, 0x11111111, 0x22222222,
+                                                        0x33333333, -0x44444444));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "item " << i);
+        EXPECT_EQ(lines[4 + 2 * i], decodedItem(i, d.items[i].fitted, items[i]));
+        EXPECT_EQ(journalBytes(lines[5 + 2 * i]),
+                  serverItemBytes(d.items[i].fitted, items[i].itemParam1, items[i].itemParam2));
+    }
+    EXPECT_EQ(lines.back(), "list view server: object released");
+    EXPECT_EQ(api.Close(handle), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ListViewServerDeliveries, ::testing::ValuesIn(deliveries),
+                         [](const auto &row) {
+                             std::string name;
+                             for (const char *c = row.param.name; *c != '\0'; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
+
+// The largest count that can be sized asks for an array of almost 2 GiB,
+// which a 32-bit process cannot have: the server object is released and COM
+// brought down before the call gives up.
+TEST_F(ListViewTest, ItemArrayThatCannotBeAllocated) {
+    static const ListItemRecord oneItem[] = {{0, "One", 0, 0}};
+    QuordaHandle *handle = openEngine(0x00040000);
+    ASSERT_NE(handle, nullptr);
+    const std::size_t mark = journal().size();
+    int32_t result = -1;
+    const ComTrace com = traceCom(Apartment::None, [&] {
+        result = api.SetListViewState(handle, "List", oneItem, kLargestSizableCount, 1, 2, 3, 4);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(api.GetLastErrorCode(handle), kSentinel);
+    EXPECT_EQ(com.initializeCalls, 1);
+    EXPECT_EQ(com.uninitializeCalls, 1);
+    EXPECT_EQ(com.after, Apartment::None);
+    EXPECT_EQ(journalFrom(mark), (std::vector<std::string>{"list view server: object created",
+                                                           "list view server: object released"}));
+    EXPECT_EQ(api.Close(handle), 1);
+}
+
+} // namespace
+} // namespace quordakit_tests

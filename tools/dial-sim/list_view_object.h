@@ -1,0 +1,19 @@
+/*
+ * The stand-in list-view server's COM objects: the class factory, which makes
+ * one IListViewServer object for each client that asks, and the object, which
+ * journals every SetListView and answers with the status the environment
+ * names (sim_options.h).
+ */
+#ifndef DIAL_SIM_LIST_VIEW_OBJECT_H
+#define DIAL_SIM_LIST_VIEW_OBJECT_H
+
+/* The method tables are constant data. */
+#define CONST_VTABLE
+#define COBJMACROS
+#include "list_view_server_interface.h"
+
+/* The process's one class factory. created is set when it has made an object
+ * and gone when the last object made has been released. */
+IClassFactory *listViewClassFactory(HANDLE created, HANDLE gone);
+
+#endif

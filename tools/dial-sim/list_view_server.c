@@ -1,0 +1,100 @@
+/*
+ * The stand-in list-view server, ListViewServer.exe: a local COM server for
+ * the class that quordakit creates, for the tests, the demo and host
+ * developers without the real server. It journals what it receives (see
+ * list_view_object.h) and shows nothing.
+ *
+ *   ListViewServer.exe /RegServer     registers this executable as the class's
+ *                                     local server (HKEY_CLASSES_ROOT)
+ *   ListViewServer.exe /UnregServer   removes that registration
+ *
+ * The interface's proxy/stub, ListViewServerPS.dll, is registered apart, with
+ * regsvr32. COM starts the server with -Embedding; each start serves one
+ * client's object and ends with that object's last release.
+ */
+#include "list_view_object.h"
+
+#include <wchar.h>
+
+/* How long a started server waits for its client to create its object, and
+ * then to release it. A client holds its object for one call; one that died
+ * holding it must not keep the server for ever (Wine never runs such an
+ * object down). */
+#define CLIENT_WAIT_MS 60000
+
+/* The registry key of the class, "CLSID\{...}". */
+static void classKey(wchar_t *key, size_t size) {
+    wchar_t clsid[40];
+    StringFromGUID2(&CLSID_ListViewServer, clsid, (int)(sizeof clsid / sizeof *clsid));
+    swprintf(key, size, L"CLSID\\%ls", clsid);
+}
+
+static LSTATUS setDefaultValue(HKEY root, const wchar_t *path, const wchar_t *value) {
+    HKEY key;
+    LSTATUS status = RegCreateKeyExW(root, path, 0, NULL, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+                                     NULL, &key, NULL);
+    if (status != ERROR_SUCCESS)
+        return status;
+    status = RegSetValueExW(key, NULL, 0, REG_SZ, (const BYTE *)value,
+                            (DWORD)((wcslen(value) + 1) * sizeof *value));
+    RegCloseKey(key);
+    return status;
+}
+
+static int registerServer(void) {
+    wchar_t key[64], serverKey[80], program[MAX_PATH], command[MAX_PATH + 2];
+    const DWORD length = GetModuleFileNameW(NULL, program, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return 1;
+    classKey(key, sizeof key / sizeof *key);
+    swprintf(serverKey, sizeof serverKey / sizeof *serverKey, L"%ls\\LocalServer32", key);
+    /* Quoted, so that a folder with blanks in its name stays one path. */
+    swprintf(command, sizeof command / sizeof *command, L"\"%ls\"", program);
+    if (setDefaultValue(HKEY_CLASSES_ROOT, key, L"Stand-in list-view server") != ERROR_SUCCESS ||
+        setDefaultValue(HKEY_CLASSES_ROOT, serverKey, command) != ERROR_SUCCESS)
+        return 1;
+    return 0;
+}
+
+static int unregisterServer(void) {
+    wchar_t key[64];
+    classKey(key, sizeof key / sizeof *key);
+    const LSTATUS status = RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND ? 0 : 1;
+}
+
+/* In the multithreaded apartment, so that calls arrive without a message loop.
+ * The class object takes a single use: the next client starts a server of its
+ * own, with its own environment. */
+static int serve(void) {
+    HANDLE created = CreateEventW(NULL, TRUE, FALSE, NULL);
+    HANDLE gone = CreateEventW(NULL, TRUE, FALSE, NULL);
+    if (created == NULL || gone == NULL || FAILED(CoInitializeEx(NULL, COINIT_MULTITHREADED)))
+        return 1;
+    DWORD cookie;
+    const HRESULT status = CoRegisterClassObject(&CLSID_ListViewServer,
+                                                 (IUnknown *)listViewClassFactory(created, gone),
+                                                 CLSCTX_LOCAL_SERVER, REGCLS_SINGLEUSE, &cookie);
+    if (SUCCEEDED(status)) {
+        if (WaitForSingleObject(created, CLIENT_WAIT_MS) == WAIT_OBJECT_0)
+            WaitForSingleObject(gone, CLIENT_WAIT_MS);
+        CoRevokeClassObject(cookie);
+    }
+    CoUninitialize();
+    return SUCCEEDED(status) ? 0 : 1;
+}
+
+/* "/Name" or "-Name", in any letter case. */
+static int isSwitch(const char *argument, const char *name) {
+    return (argument[0] == '/' || argument[0] == '-') && lstrcmpiA(argument + 1, name) == 0;
+}
+
+int main(int argc, char **argv) {
+    if (argc == 2 && isSwitch(argv[1], "RegServer"))
+        return registerServer();
+    if (argc == 2 && isSwitch(argv[1], "UnregServer"))
+        return unregisterServer();
+    if (argc >= 2 && isSwitch(argv[1], "Embedding"))
+        return serve();
+    return 2;
+}
