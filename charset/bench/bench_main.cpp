@@ -1,7 +1,8 @@
 // nelkaconv against its peers, in one run on the same texts: the four
 // conversions against glibc iconv and ICU, detection against uchardet, and
 // memcpy of the same bytes as the limit. Input MB/s, medians of interleaved
-// rounds; the table goes to stdout and, as Markdown with a bar chart (when
+// rounds, and ratios as medians of each round's ratio; the table and the
+// performance targets go to stdout and, as Markdown with a bar chart (when
 // gnuplot is installed), into the output folder.
 //
 //   nelkaconv_bench [--out FOLDER] [--only TEXT] [CATALOG_FOLDER]
@@ -292,7 +293,7 @@ bench::Table tableOf(const std::vector<Row> &rows) {
     return table;
 }
 
-// The targets, each with its figure from this run.
+// The performance targets, each with its figure from this run.
 std::vector<std::string> targetsOf(const std::vector<Row> &rows) {
     std::vector<std::string> lines;
     const auto check = [&](const std::string &what, double value, double bound,
@@ -352,8 +353,10 @@ int main(int argc, char **argv) {
     const std::string caption =
         "Texts from " + std::to_string(messages.size()) + " messages of " + catalogs +
         ", each repeated to " + std::to_string(TextSize >> 20) +
-        " MiB or more. Input MB/s (10^6 bytes), medians of interleaved rounds; vs peer: "
-        "against the fastest of iconv, ICU and uchardet. Machine: " +
+        " MiB or more. Input MB/s (10^6 bytes), medians of " +
+        std::to_string(bench::Timing{}.rounds) +
+        " interleaved rounds; each ratio is the median of the rounds' ratios; vs peer: "
+        "against the fastest of iconv, ICU and uchardet in the round. Machine: " +
         machine + ".";
     std::printf("%s\n\n", caption.c_str());
     std::fflush(stdout);
