@@ -166,6 +166,15 @@ int TakeBlocks(const unsigned char *src, int n, unsigned char *dst, Map map = {}
     return taken;
 }
 
+// TakeBlocks<AllAscii> as the runs use it between 8-bit characters: tried
+// only where a word of ASCII starts, so that a single space or stop between
+// them costs no call.
+inline int TakeAsciiBlocks(const unsigned char *src, int n, unsigned char *dst) {
+    if (n < BlockSize || (LoadWord(src) & EveryByte(0x80)) != 0)
+        return 0;
+    return TakeBlocks<AllAscii>(src, n, dst);
+}
+
 // A converter's first step when nothing is pending: the whole blocks at the
 // start of the input that it passes through alike, written before its loop
 // starts, so that a piece of ASCII costs a call little more than its copy.

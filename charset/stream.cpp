@@ -29,7 +29,7 @@ NELKACONV_RUN int passRun(const unsigned char *src, int i, Output::RunEnd end, O
             continue;
         }
         // Single bytes: a long run of ASCII in whole blocks.
-        if (const int taken = TakeBlocks<AllAscii>(src + i, end.steps - i, o); taken > 0) {
+        if (const int taken = TakeAsciiBlocks(src + i, end.steps - i, o); taken > 0) {
             i += taken;
             o += taken;
             continue;

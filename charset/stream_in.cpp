@@ -33,7 +33,7 @@ NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, Ru
         const unsigned char c = src[i];
         if (c < 0x80) {
             // ASCII: a long run in whole blocks, else up to the next 8-bit byte.
-            if (const int taken = TakeBlocks<AllAscii>(src + i, end.steps - i, o); taken > 0) {
+            if (const int taken = TakeAsciiBlocks(src + i, end.steps - i, o); taken > 0) {
                 i += taken;
                 o += taken;
                 continue;
