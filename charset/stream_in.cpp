@@ -68,8 +68,10 @@ NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, Ru
                 break;
             }
         } else if (c == SingleShift2) {
-            *o++ = src[i + 1]; // the byte after SS2, whatever it is
-            i += 2;
+            do {
+                *o++ = src[i + 1]; // the byte after SS2, whatever it is
+                i += 2;
+            } while (i < end.pairs && src[i] == SingleShift2);
         } else {
             *o++ = c; // 0x80-0x9F
             ++i;
@@ -96,12 +98,7 @@ Converted EucToSjis(StreamState &state, const unsigned char *src, int srcLen, un
             out.Put(c); // untested: SS2 passed the test for both
             ++i;
             state[PendingByte] = 0;
-        } else if (c == SingleShift2) {
-            if (out.Full())
-                break;
-            state[PendingByte] = SingleShift2; // drops a pending first byte
-            ++i;
-        } else if (state[PendingByte] != 0) {
+        } else if (state[PendingByte] != 0 && c != SingleShift2) {
             // Any byte but SS2 completes the pair, even one below 0xA0.
             state[SecondByte] = byte(c & 0x7F);
             ++i;
@@ -109,8 +106,13 @@ Converted EucToSjis(StreamState &state, const unsigned char *src, int srcLen, un
             out.Put(state[PendingByte], state[SecondByte]);
             state[PendingByte] = 0;
         } else if (const RunEnd end = out.UntestedEnds(i, srcLen, 2);
-                   c < 0x80 ? end.steps > i : end.pairs > i) {
+                   state[PendingByte] == 0 && (c < 0x80 ? end.steps > i : end.pairs > i)) {
             i = eucRun(state, src, i, end, out); // takes c at least
+        } else if (c == SingleShift2) {
+            if (out.Full())
+                break;
+            state[PendingByte] = SingleShift2; // drops a pending first byte
+            ++i;
         } else if (c >= 0xA0) {
             if (out.Full())
                 break;
