@@ -164,7 +164,8 @@ struct Position {
 // time; in Japanese text a run is short and ends at an ESC, so the blocks are
 // only tried when the next eight bytes hold none.
 Position asciiText(const unsigned char *src, Position at, int end) {
-    auto [i, o] = at;
+    int i = at.in;
+    unsigned char *o = at.out;
     const auto blocks = [&] {
         const int taken = TakeBlocks<NoShifts>(src + i, end - i, o);
         i += taken;
