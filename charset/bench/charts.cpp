@@ -46,6 +46,7 @@ Chart WriteBarChart(const std::string &base, const std::vector<std::string> &ser
                << "set xtics rotate by -40 left noenhanced\n"
                << "set ylabel " << quoted(yLabel) << " noenhanced\n"
                << "set bmargin 12\n"
+               << "set rmargin 12\n"
                << "plot ";
         for (std::size_t i = 0; i < series.size(); ++i)
             script << (i ? ", \\\n     " : "") << quoted(base + ".dat") << " using " << i + 2
