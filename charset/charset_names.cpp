@@ -14,9 +14,8 @@ constexpr unsigned char foldAscii(unsigned char c) {
 // True when name begins with literal, letter case aside.
 bool startsWithFolded(const char *name, std::string_view literal) {
     for (std::size_t i = 0; i < literal.size(); ++i) {
-        if (name[i] == '\0' ||
-            foldAscii(static_cast<unsigned char>(name[i])) !=
-                foldAscii(static_cast<unsigned char>(literal[i])))
+        if (name[i] == '\0' || foldAscii(static_cast<unsigned char>(name[i])) !=
+                                   foldAscii(static_cast<unsigned char>(literal[i])))
             return false;
     }
     return true;

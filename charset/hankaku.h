@@ -74,7 +74,7 @@ constexpr int HankakuToZenkaku(unsigned char *pair) {
     const int row = pair[0] >= 0x80 ? KanaIndexTable[pair[0] - 0x80] : -1;
     const bool voiced = pair[1] == VoicedMark;
     const bool semiVoiced = pair[1] == SemiVoicedMark;
-    const SjisCode &code = row < 0       ? GetaMark
+    const SjisCode &code = row < 0      ? GetaMark
                            : voiced     ? ZenkakuVoicedTable[row]
                            : semiVoiced ? ZenkakuSemiVoicedTable[row]
                                         : ZenkakuPlainTable[row];

@@ -14,6 +14,11 @@ constexpr unsigned char Esc = 0x1B;
 constexpr unsigned char ShiftOut = 0x0E; // to katakana
 constexpr unsigned char ShiftIn = 0x0F;  // back to ASCII
 
+// The bytes that steer the input whatever the mode.
+constexpr bool IsEscOrShift(unsigned char b) {
+    return b == Esc || (b | 1) == ShiftIn;
+}
+
 // What the output writes to enter each mode, indexed by JisMode.
 inline constexpr std::array<std::array<unsigned char, 3>, 3> EscapeSequenceOf = {{
     {Esc, '(', 'B'}, // ASCII

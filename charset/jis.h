@@ -14,7 +14,9 @@
 
 namespace nelkaconv {
 
-constexpr unsigned char byte(int v) { return static_cast<unsigned char>(v); }
+constexpr unsigned char byte(int v) {
+    return static_cast<unsigned char>(v);
+}
 
 constexpr void SjisToJis(unsigned char *pair) {
     const unsigned char s1 = pair[0];

@@ -1,4 +1,5 @@
 // The converter base class and the Shift_JIS pass-through.
+#include "blocks.h"
 #include "converters.h"
 #include "nelkaconv.h"
 #include "output_space.h"
@@ -9,12 +10,53 @@
 
 namespace nelkaconv {
 
+namespace {
+
+// The pass-through's steps from src[i] on while they start before their
+// end, none of them tested: the caller chose the ends so that every test
+// would pass. A step is a character. Returns where the steps stopped.
+NELKACONV_RUN int passRun(const unsigned char *src, int i, Output::RunEnd end, Output &out) {
+    unsigned char *o = out.Cursor();
+    while (i < end.steps) {
+        if (IsLeadByte(src[i])) {
+            if (i >= end.pairs)
+                break;
+            do {
+                std::memcpy(o, src + i, 2);
+                o += 2;
+                i += 2;
+            } while (i < end.pairs && IsLeadByte(src[i]));
+            continue;
+        }
+        // Single bytes: a long run of ASCII in whole blocks.
+        if (const int taken = TakeAsciiBlocks(src + i, end.steps - i, o); taken > 0) {
+            i += taken;
+            o += taken;
+            continue;
+        }
+        do
+            *o++ = src[i++];
+        while (i < end.steps && !IsLeadByte(src[i]));
+    }
+    out.MoveTo(o);
+    return i;
+}
+
+} // namespace
+
 // Tested before every character; a lead byte takes its second byte along, so
 // a character is never split at the stop.
 Converted PassThrough(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
-    int i = 0;
-    while (i < srcLen && !out.Full()) {
+    int i = TakePlainStart<AllAscii>(src, srcLen, out, 2);
+    while (i < srcLen) {
+        if (const Output::RunEnd end = out.UntestedEnds(i, srcLen, 2);
+            IsLeadByte(src[i]) ? end.pairs > i : end.steps > i) {
+            i = passRun(src, i, end, out); // takes src[i] at least
+            continue;
+        }
+        if (out.Full())
+            break;
         if (IsLeadByte(src[i]) && i + 1 < srcLen) {
             out.Put(src[i], src[i + 1]);
             i += 2;

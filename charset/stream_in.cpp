@@ -1,13 +1,89 @@
 // EUC-JP and ISO-2022-JP to Shift_JIS.
+#include "blocks.h"
 #include "converters.h"
 #include "euc_jp.h"
 #include "hankaku.h"
 #include "iso2022jp.h"
 #include "jis.h"
+#include "jis_tables.h"
 #include "nelkaconv.h"
 #include "output_space.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace nelkaconv {
+
+namespace {
+
+using RunEnd = Output::RunEnd;
+
+// Euc2Sjis's steps from src[i] on while they start before their end, with
+// nothing pending, none of them tested: the caller chose the ends so that
+// every test would pass. A step writes at most two bytes. Returns where the
+// steps stopped: at an end, or after a first byte that SS2 follows, which it
+// leaves pending for the caller's steps.
+NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, RunEnd end,
+                         Output &out) {
+    unsigned char *o = out.Cursor();
+    const unsigned char *lastPair =
+        nullptr; // its second byte stays in state, as the steps leave it
+    while (i < end.steps) {
+        const unsigned char c = src[i];
+        if (c < 0x80) {
+            // ASCII: a long run in whole blocks, else up to the next 8-bit byte.
+            if (const int taken = TakeAsciiBlocks(src + i, end.steps - i, o); taken > 0) {
+                i += taken;
+                o += taken;
+                continue;
+            }
+            do
+                *o++ = src[i++];
+            while (i < end.steps && src[i] < 0x80);
+        } else if (i >= end.pairs) {
+            break;
+        } else if (c >= 0xA0) {
+            // Pairs, and the single ASCII bytes between them in Japanese text.
+            do {
+                const unsigned char first = src[i];
+                if (first < 0x80) {
+                    *o++ = first;
+                    ++i;
+                    continue;
+                }
+                const unsigned char second = src[i + 1];
+                if (first < 0xA0 || second == SingleShift2)
+                    break;
+                Jis7ToSjis(first & 0x7F, second & 0x7F, o);
+                lastPair = o;
+                o += 2;
+                i += 2;
+            } while (i < end.pairs);
+            if (i < end.pairs && src[i] >= 0xA0) {
+                // SS2 drops this first byte: taken into state as its step
+                // would, the SS2 left to the caller's steps.
+                state[PendingByte] = byte(src[i] & 0x7F);
+                ++i;
+                break;
+            }
+        } else if (c == SingleShift2) {
+            do {
+                *o++ = src[i + 1]; // the byte after SS2, whatever it is
+                i += 2;
+            } while (i < end.pairs && src[i] == SingleShift2);
+        } else {
+            *o++ = c; // 0x80-0x9F
+            ++i;
+        }
+    }
+    if (lastPair != nullptr)
+        state[SecondByte] = lastPair[1];
+    out.MoveTo(o);
+    return i;
+}
+
+} // namespace
 
 // EUC-JP's half-width katakana after SS2 are Shift_JIS's own bytes. SS3 has no
 // meaning here: it passes as a byte, and the JIS X 0212 pair after it goes
@@ -15,25 +91,28 @@ namespace nelkaconv {
 Converted EucToSjis(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
                     int dstSize) {
     Output out(dst, dstSize);
-    int i = 0;
+    int i = state[PendingByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, 2) : 0;
     while (i < srcLen) {
         const unsigned char c = src[i];
         if (state[PendingByte] == SingleShift2) {
             out.Put(c); // untested: SS2 passed the test for both
             ++i;
             state[PendingByte] = 0;
-        } else if (c == SingleShift2) {
-            if (out.Full())
-                break;
-            state[PendingByte] = SingleShift2; // drops a pending first byte
-            ++i;
-        } else if (state[PendingByte] != 0) {
+        } else if (state[PendingByte] != 0 && c != SingleShift2) {
             // Any byte but SS2 completes the pair, even one below 0xA0.
             state[SecondByte] = byte(c & 0x7F);
             ++i;
             JisToSjis(state);
             out.Put(state[PendingByte], state[SecondByte]);
             state[PendingByte] = 0;
+        } else if (const RunEnd end = out.UntestedEnds(i, srcLen, 2);
+                   state[PendingByte] == 0 && (c < 0x80 ? end.steps > i : end.pairs > i)) {
+            i = eucRun(state, src, i, end, out); // takes c at least
+        } else if (c == SingleShift2) {
+            if (out.Full())
+                break;
+            state[PendingByte] = SingleShift2; // drops a pending first byte
+            ++i;
         } else if (c >= 0xA0) {
             if (out.Full())
                 break;
@@ -49,14 +128,234 @@ Converted EucToSjis(StreamState &state, const unsigned char *src, int srcLen, un
     return {i, out.Finish()};
 }
 
+namespace {
+
+// JIS X 0208 bytes, and 0x7F: nothing that steers the input, and never a
+// zero first byte.
+constexpr bool IsJisByte(unsigned char b) {
+    return static_cast<unsigned char>(b - 0x21) < 0x5F;
+}
+
+// Bit 7 set in each byte of the word that is ESC, SO or SI (IsEscOrShift),
+// and in none before the first.
+constexpr std::uint64_t EscOrShiftBytes(std::uint64_t word) {
+    return ZeroBytes(word ^ EveryByte(Esc)) | ZeroBytes((word | EveryByte(1)) ^ EveryByte(ShiftIn));
+}
+
+// Some byte of the eight at p is ESC.
+inline bool AnyEscInWord(const unsigned char *p) {
+    const std::uint64_t x = LoadWord(p) ^ EveryByte(Esc);
+    return ((x - EveryByte(1)) & ~x & EveryByte(0x80)) != 0;
+}
+
+// Where a run has got to in its input and its output. Passed by value, so
+// that the compiler keeps both in registers: a pointer behind a reference
+// could be changed by any byte stored through it.
+struct Position {
+    int in;
+    unsigned char *out;
+};
+
+// The texts of the three modes, as isoRun takes them: from `at` on while the
+// steps start before end, up to a byte that steers the input or that the
+// mode's steps would not take alike. Each returns where it stopped.
+
+// ASCII (and JIS X 0201 Roman), unchanged. A long run goes a block at a
+// time; in Japanese text a run is short and ends at an ESC, so the blocks are
+// only tried when the next eight bytes hold none.
+Position asciiText(const unsigned char *src, Position at, int end) {
+    int i = at.in;
+    unsigned char *o = at.out;
+    const auto blocks = [&] {
+        const int taken = TakeBlocks<NoShifts>(src + i, end - i, o);
+        i += taken;
+        o += taken;
+    };
+    if constexpr (std::endian::native == std::endian::little) {
+        // A word at a time, and the word where the text ends in one store.
+        // Text that outlasts its first word may be long: blocks then.
+        for (bool first = true; end - i >= WordSize; first = false) {
+            const std::uint64_t word = LoadWord(src + i);
+            const std::uint64_t stop = EscOrShiftBytes(word);
+            if (stop != 0) {
+                const int kept = std::countr_zero(stop) / 8;
+                StoreFirstBytes(o, word, kept);
+                return {i + kept, o + kept};
+            }
+            std::memcpy(o, &word, WordSize);
+            i += WordSize;
+            o += WordSize;
+            if (first)
+                blocks();
+        }
+    } else {
+        blocks();
+    }
+    while (i < end && !IsEscOrShift(src[i]))
+        *o++ = src[i++];
+    return {i, o};
+}
+
+// Katakana delivered half-width: each byte with its high bit set.
+Position halfWidthKana(const unsigned char *src, Position at, int end) {
+    auto [i, o] = at;
+    const auto halfWidth = [](unsigned char b) { return byte(b | 0x80); };
+    if (end - i >= BlockSize && !AnyEscInWord(src + i)) {
+        const int taken = TakeBlocks<NoShifts>(src + i, end - i, o, halfWidth);
+        i += taken;
+        o += taken;
+    }
+    while (i < end && !IsEscOrShift(src[i]))
+        *o++ = halfWidth(src[i++]);
+    return {i, o};
+}
+
+// Katakana widened, each joining a sound mark that follows (which may lie
+// at end: it is part of its katakana's step).
+Position widenedKana(const unsigned char *src, Position at, int end) {
+    auto [i, o] = at;
+    while (i < end && !IsEscOrShift(src[i])) {
+        unsigned char pair[2] = {byte(src[i] | 0x80), byte(src[i + 1] | 0x80)};
+        i += HankakuToZenkaku(pair);
+        std::memcpy(o, pair, 2);
+        o += 2;
+    }
+    return {i, o};
+}
+
+// Bit 7 of each byte of the word that is not a JIS byte (IsJisByte), and
+// of none before the first such byte. Bytes below 0x80 minus 0x21 borrow
+// only below 0x21; the first such byte then has its high bit set.
+constexpr std::uint64_t NonJisBytes(std::uint64_t word) {
+    return (word | (word - EveryByte(0x21))) & EveryByte(0x80);
+}
+
+// Four pairs of the word at src, through the table, as the word of their
+// Shift_JIS bytes. Bytes that are not JIS bytes give garbage, from inside
+// the table.
+inline std::uint64_t FourPairsToSjis(const unsigned char *src) {
+    std::uint64_t sjis = 0;
+    for (int k = 0; k < WordSize; k += 2) {
+        std::uint16_t pair;
+        std::memcpy(&pair, Jis7ToSjisTable[128 * (src[k] & 0x7F) + (src[k + 1] & 0x7F)].data(), 2);
+        sjis |= std::uint64_t{pair} << (8 * k);
+    }
+    return sjis;
+}
+
+// The kanji pairs of JIS bytes from `at` on while they start before end;
+// the second byte of a pair is a step without a test, so it may lie at end.
+//
+// Four pairs go at a time. The word where the pairs end is written whole,
+// its bytes after the last pair with what the output already holds there,
+// so that the end costs no loop of its own: it is the one branch that text
+// takes at random. The word lies in the room the steps may write, as each
+// of its pairs starts before end.
+Position kanjiPairs(const unsigned char *src, Position at, int end) {
+    auto [i, o] = at;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - i >= WordSize - 1) {
+            const std::uint64_t sjis = FourPairsToSjis(src + i);
+            const std::uint64_t stop = NonJisBytes(LoadWord(src + i));
+            if (stop != 0) {
+                const int kept = std::countr_zero(stop) / 16 * 2; // whole pairs before it
+                StoreFirstBytes(o, sjis, kept);
+                return {i + kept, o + kept};
+            }
+            std::memcpy(o, &sjis, WordSize);
+            o += WordSize;
+            i += WordSize;
+        }
+    }
+    while (i < end && (IsJisByte(src[i]) & IsJisByte(src[i + 1]))) {
+        Jis7ToSjis(src[i], src[i + 1], o);
+        o += 2;
+        i += 2;
+    }
+    return {i, o};
+}
+
+// Kanji text: pairs, and zero bytes, which as first bytes leave nothing
+// pending. `second` becomes the last pair's Shift_JIS second byte, which the
+// steps leave in state.
+Position kanjiText(const unsigned char *src, Position at, int end, unsigned char &second) {
+    for (;;) {
+        const Position after = kanjiPairs(src, at, end);
+        if (after.in > at.in)
+            second = after.out[-1];
+        at = after;
+        if (at.in >= end || src[at.in] != 0)
+            return at;
+        ++at.in;
+    }
+}
+
+// Iso2022jp2Sjis's steps from src[i] on while they start before their end,
+// none of them tested: the caller chose the ends so that every test would
+// pass. No escape sequence is under way, and in kanji mode no first byte is
+// pending (in the other modes a first byte left by SO or SI may be: it
+// stays). The run takes the text of a mode, then the escape sequence after
+// it, and so on; it takes no SO or SI, and an escape sequence only when all
+// three of its bytes lie before end.steps. A step writes at most two bytes.
+// Returns where the steps stopped: at an end, or before a step the run
+// leaves to the caller's steps: SO or SI, or what they or ESC cut (an escape
+// sequence, a kanji pair), or a kanji pair of other bytes.
+NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
+                         const unsigned char *src, int i, RunEnd end, Output &out) {
+    Position at{i, out.Cursor()};
+    JisMode current = mode; // a local, which no store to the output can change
+    unsigned char pending = state[PendingByte], second = state[SecondByte];
+    while (at.in < end.steps) {
+        if (current == JisModeKanji)
+            at = kanjiText(src, at, end.pairs, second);
+        else if (current == JisModeAscii)
+            at = asciiText(src, at, end.steps);
+        else if (hankakuKana)
+            at = widenedKana(src, at, end.pairs);
+        else
+            at = halfWidthKana(src, at, end.steps);
+        // ESC, its intermediate byte and its final byte, each a step that
+        // starts before the end; a zero intermediate byte would not count,
+        // and SO, SI or ESC would cut the sequence. All of those are below
+        // 0x20.
+        if (at.in + 2 >= end.steps || src[at.in] != Esc)
+            break;
+        const unsigned char intermediate = src[at.in + 1], final = src[at.in + 2];
+        if ((intermediate < 0x20 || final < 0x20) &&
+            (intermediate == 0 || IsEscOrShift(intermediate) || IsEscOrShift(final)))
+            break;
+        current = ModeAfterEscape(intermediate, final, current);
+        pending = 0;
+        second = intermediate;
+        at.in += 3;
+    }
+    out.MoveTo(at.out);
+    mode = current;
+    state[PendingByte] = pending;
+    state[SecondByte] = second;
+    return at.in;
+}
+
+} // namespace
+
 // The mode is the object's: it survives calls and line ends, and only an
 // escape sequence, SO or SI changes it.
 Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned char *src,
                           int srcLen, unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
     auto mode = static_cast<JisMode>(state[InputModeByte]);
-    int i = 0;
+    int i = mode == JisModeAscii && state[PendingByte] == 0
+                ? TakePlainStart<NoShifts>(src, srcLen, out, 2)
+                : 0;
     while (i < srcLen) {
+        if (state[PendingByte] != Esc && (mode != JisModeKanji || state[PendingByte] == 0)) {
+            if (const RunEnd end = out.UntestedEnds(i, srcLen, 2); end.steps > i) {
+                if (const int stop = isoRun(state, mode, hankakuKana, src, i, end, out); stop > i) {
+                    i = stop;
+                    continue;
+                }
+            }
+        }
         // At most one SO and then one SI per step; a further one is data.
         if (src[i] == ShiftOut) {
             mode = JisModeKana;

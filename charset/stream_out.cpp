@@ -1,21 +1,80 @@
 // Shift_JIS to EUC-JP and to ISO-2022-JP.
+#include "blocks.h"
 #include "converters.h"
 #include "euc_jp.h"
 #include "hankaku.h"
 #include "iso2022jp.h"
 #include "jis.h"
+#include "jis_tables.h"
 #include "nelkaconv.h"
 #include "output_space.h"
 #include "sjis.h"
 
+#include <cstring>
+
 namespace nelkaconv {
+
+namespace {
+
+using RunEnd = Output::RunEnd;
+
+// Sjis2Euc's steps from src[i] on while they start before their end, with
+// nothing pending, none of them tested: the caller chose the ends so that
+// every test would pass. A step writes at most two bytes (a pair, or SS2
+// and a katakana). Returns where the steps stopped.
+NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, RunEnd end,
+                         Output &out) {
+    unsigned char *o = out.Cursor();
+    int lastCell = -1; // the JIS second byte of the last pair, which the steps leave in state
+    while (i < end.steps) {
+        const unsigned char c = src[i];
+        if (c < 0x80) {
+            // ASCII: a long run in whole blocks, else up to the next 8-bit byte.
+            if (const int taken = TakeAsciiBlocks(src + i, end.steps - i, o); taken > 0) {
+                i += taken;
+                o += taken;
+                continue;
+            }
+            do
+                *o++ = src[i++];
+            while (i < end.steps && src[i] < 0x80);
+        } else if (IsLeadByte(c)) {
+            if (i >= end.pairs)
+                break;
+            do {
+                unsigned char jis[2];
+                SjisToJisByTable(src[i], src[i + 1], jis);
+                o[0] = jis[0] | 0x80;
+                o[1] = jis[1] | 0x80;
+                o += 2;
+                i += 2;
+                lastCell = jis[1];
+            } while (i < end.pairs && IsLeadByte(src[i]));
+        } else if (IsHalfWidthKana(c)) {
+            do {
+                o[0] = SingleShift2;
+                o[1] = src[i++];
+                o += 2;
+            } while (i < end.steps && IsHalfWidthKana(src[i]));
+        } else {
+            *o++ = c;
+            ++i;
+        }
+    }
+    out.MoveTo(o);
+    if (lastCell >= 0)
+        state[SecondByte] = byte(lastCell);
+    return i;
+}
+
+} // namespace
 
 // EUC-JP is the JIS X 0208 code with both high bits set; half-width katakana
 // go as SS2 and the byte. Bytes that are neither (0x80, 0xFD-0xFF) pass.
 Converted SjisToEuc(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
                     int dstSize) {
     Output out(dst, dstSize);
-    int i = 0;
+    int i = state[PendingByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, 2) : 0;
     while (i < srcLen) {
         const unsigned char c = src[i];
         if (state[PendingByte] != 0) {
@@ -26,6 +85,9 @@ Converted SjisToEuc(StreamState &state, const unsigned char *src, int srcLen, un
             SjisToJis(state);
             out.Put(byte(state[PendingByte] | 0x80), byte(state[SecondByte] | 0x80));
             state[PendingByte] = 0;
+        } else if (const RunEnd end = out.UntestedEnds(i, srcLen, 2);
+                   IsLeadByte(c) ? end.pairs > i : end.steps > i) {
+            i = eucRun(state, src, i, end, out); // takes c at least
         } else if (IsLeadByte(c)) {
             if (out.Full())
                 break;
@@ -46,32 +108,104 @@ Converted SjisToEuc(StreamState &state, const unsigned char *src, int srcLen, un
     return {i, out.Finish()};
 }
 
+namespace {
+
+// To shift to a mode: its escape sequence, unless the output is in it
+// already. Returns where the output goes on.
+unsigned char *shiftTo(JisMode &mode, JisMode to, unsigned char *o) {
+    if (mode == to)
+        return o;
+    std::memcpy(o, EscapeSequenceOf[to].data(), EscapeSequenceOf[to].size());
+    mode = to;
+    return o + EscapeSequenceOf[to].size();
+}
+
+// Sjis2Iso2022jp's steps from src[i] on while they start before their end,
+// with nothing pending, none of them tested: the caller chose the ends so
+// that every test would pass. A step writes at most five bytes (an escape
+// sequence and a pair). Returns where the steps stopped.
+NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
+                         const unsigned char *src, int i, RunEnd end, Output &out) {
+    unsigned char *o = out.Cursor();
+    JisMode current = mode; // a local, which no store to the output can change
+    int lastCell = -1;      // the JIS second byte of the last pair, which the steps leave in state
+    while (i < end.steps) {
+        const unsigned char c = src[i];
+        if (c < 0x80) {
+            o = shiftTo(current, JisModeAscii, o);
+            if (const int taken = TakeAsciiBlocks(src + i, end.steps - i, o); taken > 0) {
+                i += taken;
+                o += taken;
+                continue;
+            }
+            do
+                *o++ = src[i++];
+            while (i < end.steps && src[i] < 0x80);
+        } else if (IsLeadByte(c)) {
+            if (i >= end.pairs)
+                break;
+            o = shiftTo(current, JisModeKanji, o);
+            do {
+                SjisToJisByTable(src[i], src[i + 1], o);
+                lastCell = o[1];
+                o += 2;
+                i += 2;
+            } while (i < end.pairs && IsLeadByte(src[i]));
+        } else if (!IsHalfWidthKana(c)) {
+            o = shiftTo(current, JisModeAscii, o); // 0x80, 0xFD-0xFF
+            *o++ = c;
+            ++i;
+        } else if (hankakuKana) {
+            o = shiftTo(current, JisModeKana, o);
+            do
+                *o++ = byte(src[i++] & 0x7F);
+            while (i < end.steps && IsHalfWidthKana(src[i]));
+        } else {
+            if (i >= end.pairs)
+                break;
+            unsigned char pair[2] = {c, src[i + 1]};
+            i += HankakuToZenkaku(pair);
+            o = shiftTo(current, JisModeKanji, o);
+            SjisToJisByTable(pair[0], pair[1], o);
+            lastCell = o[1];
+            o += 2;
+        }
+    }
+    out.MoveTo(o);
+    mode = current;
+    if (lastCell >= 0)
+        state[SecondByte] = byte(lastCell);
+    return i;
+}
+
+} // namespace
+
 // The mode lives for one call only: every call's output starts and ends in
 // ASCII and so stands alone.
 Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned char *src,
                           int srcLen, unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
     JisMode mode = JisModeAscii;
-    const auto shiftTo = [&](JisMode to) {
-        if (mode != to) {
-            out.PutAll(EscapeSequenceOf[to]);
-            mode = to;
-        }
-    };
+    const auto shift = [&](JisMode to) { out.MoveTo(shiftTo(mode, to, out.Cursor())); };
     // A kanji, or a widened katakana, in state: written as its JIS code.
     const auto putPair = [&] {
         SjisToJis(state);
         out.Put(state[PendingByte], state[SecondByte]);
         state[PendingByte] = 0;
     };
-    int i = 0;
+    // The output starts in ASCII.
+    int i = state[PendingByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, 5) : 0;
     while (i < srcLen) {
         const unsigned char c = src[i];
         if (state[PendingByte] != 0) {
-            shiftTo(JisModeKanji); // untested, like the EUC-JP second byte
+            shift(JisModeKanji); // untested, like the EUC-JP second byte
             state[SecondByte] = c;
             ++i;
             putPair();
+        } else if (const RunEnd end = out.UntestedEnds(i, srcLen, 5);
+                   IsLeadByte(c) || (IsHalfWidthKana(c) && !hankakuKana) ? end.pairs > i
+                                                                         : end.steps > i) {
+            i = isoRun(state, mode, hankakuKana, src, i, end, out); // takes c at least
         } else if (IsLeadByte(c)) {
             if (out.Full())
                 break;
@@ -79,7 +213,7 @@ Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned c
             ++i;
         } else if (!IsHalfWidthKana(c)) {
             // Control bytes, CR and LF included, return to ASCII first.
-            shiftTo(JisModeAscii);
+            shift(JisModeAscii);
             out.Put(c);
             ++i;
             if (out.Full())
@@ -87,7 +221,7 @@ Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned c
         } else if (out.Full()) {
             break;
         } else if (hankakuKana) {
-            shiftTo(JisModeKana);
+            shift(JisModeKana);
             out.Put(byte(c & 0x7F));
             ++i;
         } else {
@@ -96,11 +230,11 @@ Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned c
             state[PendingByte] = c;
             state[SecondByte] = i + 1 < srcLen ? src[i + 1] : 0;
             i += HankakuToZenkaku(state);
-            shiftTo(JisModeKanji);
+            shift(JisModeKanji);
             putPair();
         }
     }
-    shiftTo(JisModeAscii);
+    shift(JisModeAscii);
     return {i, out.Finish()};
 }
 

@@ -1,21 +1,78 @@
-// nelkaconv against glibc iconv: the four conversions on a Japanese text, a
-// pure ASCII text and a kana-heavy text, in input MB/s.
+// nelkaconv against its peers, in one run on the same texts: the four
+// conversions against glibc iconv and ICU, detection against uchardet, and
+// memcpy of the same bytes as the limit. Input MB/s, medians of interleaved
+// rounds, and ratios as medians of each round's ratio; the table and the
+// performance targets go to stdout and, as Markdown with a bar chart (when
+// gnuplot is installed), into the output folder.
 //
-//   nelkaconv_bench [CATALOG_FOLDER]   (default /usr/share/locale/ja/LC_MESSAGES)
+//   nelkaconv_bench [--out FOLDER] [--only TEXT] [CATALOG_FOLDER]
+//       (defaults: the current folder, every row,
+//       /usr/share/locale/ja/LC_MESSAGES); --only measures just the rows whose
+//       "conversion, text" contains TEXT.
+#include "charts.h"
 #include "harness.h"
 #include "iconv_converter.h"
+#include "icu_converter.h"
+#include "machine.h"
 #include "message_catalogs.h"
 #include "nelkaconv.h"
 #include "texts.h"
+#include "uchardet_detector.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 using bench::Candidate;
 
 constexpr std::size_t TextSize = 4 << 20;
+constexpr std::size_t PieceSize = 4096;
+
+enum Impl { OneCall, Pieces, Iconv, Icu, Uchardet, Memcpy, ImplCount };
+const char *const ImplNames[ImplCount] = {"nelkaconv", "4 KiB pieces", "iconv",
+                                          "ICU",       "uchardet",     "memcpy"};
+
+struct Row {
+    std::string conversion, text;
+    std::size_t bytes = 0;
+    bench::Rounds mbps[ImplCount]; // none: not measured
+    std::string agreement;
+
+    bool Has(Impl impl) const { return !mbps[impl].empty(); }
+    double Of(Impl impl) const { return bench::Median(mbps[impl]); }
+    std::optional<double> Figure(Impl impl) const {
+        return Has(impl) ? std::optional<double>(Of(impl)) : std::nullopt;
+    }
+
+    // The median of the rounds' ratios of impl to `to`: 0 when either is
+    // missing.
+    double Ratio(Impl impl, Impl to) const {
+        return ratioOver(impl, [&](int r) { return at(to, r); });
+    }
+    // The same against the fastest peer of each round.
+    double RatioToBestPeer(Impl impl) const {
+        return ratioOver(impl, [&](int r) {
+            return std::max({at(Iconv, r), at(Icu, r), at(Uchardet, r)});
+        });
+    }
+
+  private:
+    double at(Impl impl, int round) const { return Has(impl) ? mbps[impl][round] : 0; }
+    template <class To> double ratioOver(Impl impl, To to) const {
+        std::vector<double> ratios;
+        for (int r = 0; r < static_cast<int>(mbps[impl].size()); ++r)
+            if (to(r) > 0)
+                ratios.push_back(mbps[impl][r] / to(r));
+        return bench::Median(ratios);
+    }
+};
 
 struct Conversion {
     const char *name;
@@ -23,41 +80,286 @@ struct Conversion {
     NelkaCharset charset;
 };
 
-// The glibc name of a charset for a text: plain ISO-2022-JP has no
-// half-width katakana; glibc writes them after ESC ( I, as the library does
-// with its flag set, in ISO-2022-JP-3.
-const char *iconvName(NelkaCharset charset, bool kana) {
+struct PeerNames {
+    const char *iconv, *icu;
+};
+
+const PeerNames ShiftJisNames = {"SHIFT_JIS", "Shift_JIS"};
+
+// Plain ISO-2022-JP has no half-width katakana. For the kana-heavy text each
+// peer takes the variant of it that has them: glibc writes them after
+// ESC ( I, as nelkaconv does with its flag set (ISO-2022-JP-3), ICU between SO
+// and SI (its JIS7).
+PeerNames foreignNames(NelkaCharset charset, bool kana) {
     if (charset == CharsetEucJp)
-        return "EUC-JP";
-    return kana ? "ISO-2022-JP-3" : "ISO-2022-JP";
+        return {"EUC-JP", "EUC-JP"};
+    if (kana)
+        return {"ISO-2022-JP-3", "ISO_2022,locale=ja,version=3"};
+    return {"ISO-2022-JP", "ISO-2022-JP"};
 }
 
+const unsigned char *bytesOf(const std::string &s) {
+    return reinterpret_cast<const unsigned char *>(s.data());
+}
+unsigned char *bytesOf(std::string &s) {
+    return reinterpret_cast<unsigned char *>(s.data());
+}
+
+// A host's loop: each call gets the next piece and the rest of the output
+// buffer, and the output is the calls' outputs joined.
 template <class Stream>
-std::size_t convertOnce(const std::string &in, std::string &out, NelkaCharset charset,
-                        bool hankakuKana) {
+std::size_t convert(const std::string &in, std::string &out, NelkaCharset charset, bool hankakuKana,
+                    std::size_t pieceSize) {
     Stream stream;
     stream.EnableHankakuKana(hankakuKana);
-    int written = 0;
-    stream.Convert(reinterpret_cast<const unsigned char *>(in.data()), static_cast<int>(in.size()),
-                   reinterpret_cast<unsigned char *>(out.data()), static_cast<int>(out.size()),
-                   charset, &written);
-    return static_cast<std::size_t>(written);
+    std::size_t at = 0, outAt = 0;
+    while (at < in.size()) {
+        const std::size_t length = std::min(pieceSize, in.size() - at);
+        int written = 0;
+        at += static_cast<std::size_t>(
+            stream.Convert(bytesOf(in) + at, static_cast<int>(length), bytesOf(out) + outAt,
+                           static_cast<int>(out.size() - outAt), charset, &written));
+        outAt += static_cast<std::size_t>(written);
+    }
+    return outAt;
+}
+
+std::string decodeIso(const std::string &iso) {
+    std::string sjis(iso.size() + 16, '\0');
+    sjis.resize(convert<CharsetStreamIn>(iso, sjis, CharsetIso2022jp, false, iso.size()));
+    return sjis;
+}
+
+// How a peer's output compares with nelkaconv's: the same bytes ("="), the
+// same text in other ISO-2022-JP escapes ("~", the two decode alike), other
+// text ("!"), or no output because the peer refused the input ("-").
+std::string agreement(const std::string &ours, const std::optional<std::string> &theirs, bool iso) {
+    if (!theirs)
+        return "-";
+    if (*theirs == ours)
+        return "=";
+    return iso && decodeIso(*theirs) == decodeIso(ours) ? "~" : "!";
+}
+
+// What a candidate writes; none when it refused the input.
+std::optional<std::string> outputOf(const Candidate &candidate, const std::string &buffer) {
+    const std::size_t size = candidate.run();
+    if (size == 0)
+        return std::nullopt;
+    return buffer.substr(0, size);
+}
+
+Row measureConversion(const Conversion &conversion, const bench::Text &text) {
+    const bool kana = text.name == "kana-heavy";
+    const PeerNames foreign = foreignNames(conversion.charset, kana);
+    const PeerNames from = conversion.output ? ShiftJisNames : foreign;
+    const PeerNames to = conversion.output ? foreign : ShiftJisNames;
+    // The texts are Shift_JIS; glibc makes the other encodings of them.
+    const std::string input = conversion.output
+                                  ? text.sjis
+                                  : bench::IconvAll("SHIFT_JIS", foreign.iconv, text.sjis).value();
+    // Half-width katakana stay half-width both ways, as in both peers.
+    const bool hankakuKana = conversion.output;
+    const auto nelka = [&](std::string &out, std::size_t pieceSize) {
+        return conversion.output ? convert<CharsetStreamOut>(input, out, conversion.charset,
+                                                             hankakuKana, pieceSize)
+                                 : convert<CharsetStreamIn>(input, out, conversion.charset,
+                                                            hankakuKana, pieceSize);
+    };
+
+    const std::size_t room = input.size() * 5 + 16;
+    // One call and pieces write the same buffer, so that where it lies in
+    // memory, which moves their speed from run to run, is the same for both.
+    std::string ours(room, '\0'), viaIconv(room, '\0'), viaIcu(room, '\0'),
+        copy(input.size(), '\0');
+    bench::IconvConverter iconv(from.iconv, to.iconv);
+    bench::IcuConverter icu(from.icu, to.icu);
+    const std::vector<Candidate> candidates = {
+        {ImplNames[OneCall], [&] { return nelka(ours, input.size()); }},
+        {ImplNames[Pieces], [&] { return nelka(ours, PieceSize); }},
+        {ImplNames[Iconv], [&] { return iconv.Convert(input, viaIconv).value_or(0); }},
+        {ImplNames[Icu], [&] { return icu.Convert(input, viaIcu).value_or(0); }},
+        {ImplNames[Memcpy],
+         [&] {
+             std::memcpy(copy.data(), input.data(), input.size());
+             return input.size();
+         }},
+    };
+    const Impl impls[] = {OneCall, Pieces, Iconv, Icu, Memcpy};
+
+    const std::optional<std::string> outputs[] = {
+        outputOf(candidates[0], ours), outputOf(candidates[1], ours),
+        outputOf(candidates[2], viaIconv), outputOf(candidates[3], viaIcu)};
+    const std::string &whole = outputs[0].value();
+    const bool iso = conversion.output && conversion.charset == CharsetIso2022jp;
+    const std::string agree = "pieces " + agreement(whole, outputs[1], iso) + " iconv " +
+                              agreement(whole, outputs[2], iso) + " ICU " +
+                              agreement(whole, outputs[3], iso);
+
+    // A peer that refuses the input is shown, not timed.
+    std::vector<Candidate> timed;
+    std::vector<Impl> timedImpls;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (i >= std::size(outputs) || outputs[i]) {
+            timed.push_back(candidates[i]);
+            timedImpls.push_back(impls[i]);
+        }
+    }
+    const std::vector<bench::Rounds> mbps =
+        bench::MeasureMBps(timed, input.size(), bench::Timing{});
+    Row row{conversion.name, text.name, input.size(), {}, agree};
+    for (std::size_t i = 0; i < timed.size(); ++i)
+        row.mbps[timedImpls[i]] = mbps[i];
+    return row;
+}
+
+const char *nameOf(NelkaCharset charset) {
+    switch (charset) {
+    case CharsetShiftJis:
+        return "Shift_JIS";
+    case CharsetEucJp:
+        return "EUC-JP";
+    case CharsetIso2022jp:
+        return "ISO-2022-JP";
+    case CharsetUndetermined:
+        return "undetermined";
+    default:
+        return "?";
+    }
+}
+
+const char *const DetectShiftJis = "DetectCharset, Shift_JIS";
+const char *const DetectEucJp = "DetectCharset, EUC-JP";
+
+Row measureDetection(const char *name, const std::string &input, const std::string &textName) {
+    bench::UchardetDetector uchardet;
+    std::string copy(input.size(), '\0');
+    const std::vector<Candidate> candidates = {
+        {ImplNames[OneCall],
+         [&] {
+             return static_cast<std::size_t>(
+                 DetectCharset(bytesOf(input), static_cast<int>(input.size())));
+         }},
+        {ImplNames[Uchardet], [&] { return uchardet.Detect(input).size(); }},
+        {ImplNames[Memcpy],
+         [&] {
+             std::memcpy(copy.data(), input.data(), input.size());
+             return input.size();
+         }},
+    };
+    const std::vector<bench::Rounds> mbps =
+        bench::MeasureMBps(candidates, input.size(), bench::Timing{});
+    Row row{name, textName, input.size(), {}, {}};
+    row.mbps[OneCall] = mbps[0];
+    row.mbps[Uchardet] = mbps[1];
+    row.mbps[Memcpy] = mbps[2];
+    const std::string theirs = uchardet.Detect(input);
+    row.agreement =
+        std::string(nameOf(DetectCharset(bytesOf(input), static_cast<int>(input.size())))) +
+        ", uchardet " + (theirs.empty() ? "none" : theirs);
+    return row;
+}
+
+std::string figure(const std::optional<double> &mbps) {
+    return mbps ? bench::Fixed(*mbps, 0) : "-";
+}
+
+// A ratio as a factor or as a percentage; "-" when it is missing.
+std::string times(double ratio) {
+    return ratio > 0 ? bench::Fixed(ratio, 2) + "x" : "-";
+}
+std::string percent(double ratio) {
+    return ratio > 0 ? bench::Fixed(100 * ratio, 0) + "%" : "-";
+}
+
+bench::Table tableOf(const std::vector<Row> &rows) {
+    bench::Table table{{"conversion", "text", "MB", "nelkaconv", "4 KiB pieces", "iconv", "ICU",
+                        "uchardet", "memcpy", "vs peer", "vs memcpy", "4 KiB vs peer",
+                        "4 KiB vs memcpy", "4 KiB cost", "agreement"},
+                       {}};
+    for (const Row &r : rows) {
+        std::vector<std::string> cells = {r.conversion, r.text,
+                                          bench::Fixed(static_cast<double>(r.bytes) / 1e6, 1)};
+        for (int impl = 0; impl < ImplCount; ++impl)
+            cells.push_back(figure(r.Figure(static_cast<Impl>(impl))));
+        cells.push_back(times(r.RatioToBestPeer(OneCall)));
+        cells.push_back(percent(r.Ratio(OneCall, Memcpy)));
+        cells.push_back(times(r.RatioToBestPeer(Pieces)));
+        cells.push_back(percent(r.Ratio(Pieces, Memcpy)));
+        cells.push_back(r.Has(Pieces) ? percent(1 - r.Ratio(Pieces, OneCall)) : "-");
+        cells.push_back(r.agreement);
+        table.rows.push_back(cells);
+    }
+    return table;
+}
+
+// The performance targets, each with its figure from this run.
+std::vector<std::string> targetsOf(const std::vector<Row> &rows) {
+    std::vector<std::string> lines;
+    const auto check = [&](const std::string &what, double value, double bound,
+                           const std::string &shown, bool atMost = false) {
+        const bool met = atMost ? value <= bound : value >= bound;
+        lines.push_back((met ? "met      " : "NOT MET  ") + what + ": " + shown);
+    };
+    double worstCost = 0;
+    std::string worstRow = "-";
+    for (const Row &r : rows) {
+        const bool detection = r.conversion.rfind("DetectCharset", 0) == 0;
+        const bool isoIn = r.conversion == "ISO-2022-JP -> Shift_JIS";
+        if (r.text == "Japanese") {
+            const double vsPeer = r.RatioToBestPeer(OneCall);
+            check(r.conversion + ", Japanese, >= 3x " + (detection ? "uchardet" : "iconv, ICU"),
+                  vsPeer, 3, times(vsPeer));
+        }
+        if (r.text == "ASCII") {
+            const double bound = isoIn ? 0.25 : 0.5;
+            const double vsMemcpy = r.Ratio(OneCall, Memcpy);
+            check(r.conversion + ", ASCII, >= " + percent(bound) + " of memcpy", vsMemcpy, bound,
+                  percent(vsMemcpy));
+        }
+        if (r.Has(Pieces)) {
+            const double cost = 1 - r.Ratio(Pieces, OneCall);
+            if (cost >= worstCost) {
+                worstCost = cost;
+                worstRow = r.conversion + ", " + r.text;
+            }
+        }
+    }
+    check("4 KiB pieces cost <= 10% against one call (worst row)", worstCost, 0.10,
+          percent(worstCost) + " (" + worstRow + ")", true);
+    return lines;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    const std::string folder = argc > 1 ? argv[1] : "/usr/share/locale/ja/LC_MESSAGES";
-    const auto messages = bench::ReadCatalogs(folder);
+    std::string outFolder = ".", only, catalogs = "/usr/share/locale/ja/LC_MESSAGES";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
+            outFolder = argv[++i];
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            only = argv[++i];
+        else
+            catalogs = argv[i];
+    }
+    const auto messages = bench::ReadCatalogs(catalogs);
     if (messages.empty()) {
-        std::fprintf(stderr, "nelkaconv_bench: no message catalogs (.mo) in %s\n", folder.c_str());
+        std::fprintf(stderr, "nelkaconv_bench: no message catalogs (.mo) in %s\n",
+                     catalogs.c_str());
         return 1;
     }
     const auto texts = bench::MakeTexts(messages, TextSize);
-    std::printf(
-        "Texts from %zu messages of %s, each repeated to %zu MiB or more.\n"
-        "Input MB/s (10^6 bytes), medians of interleaved rounds; ratio = nelkaconv / iconv.\n\n",
-        messages.size(), folder.c_str(), TextSize >> 20);
+    const std::string machine = bench::DescribeMachine();
+    const std::string caption =
+        "Texts from " + std::to_string(messages.size()) + " messages of " + catalogs +
+        ", each repeated to " + std::to_string(TextSize >> 20) +
+        " MiB or more. Input MB/s (10^6 bytes), medians of " +
+        std::to_string(bench::Timing{}.rounds) +
+        " interleaved rounds; each ratio is the median of the rounds' ratios; vs peer: "
+        "against the fastest of iconv, ICU and uchardet in the round. Machine: " +
+        machine + ".";
+    std::printf("%s\n\n", caption.c_str());
+    std::fflush(stdout);
 
     const Conversion conversions[] = {
         {"Shift_JIS -> EUC-JP", true, CharsetEucJp},
@@ -65,45 +367,56 @@ int main(int argc, char **argv) {
         {"EUC-JP -> Shift_JIS", false, CharsetEucJp},
         {"ISO-2022-JP -> Shift_JIS", false, CharsetIso2022jp},
     };
-    bench::Table table{{"conversion", "text", "MB", "nelkaconv", "iconv", "ratio", "output"}, {}};
-    for (const Conversion &conversion : conversions) {
-        for (const bench::Text &text : texts) {
-            const bool kana = text.name == "kana-heavy";
-            const char *foreign = iconvName(conversion.charset, kana);
-            const auto encoded = bench::IconvAll("SHIFT_JIS", foreign, text.sjis);
-            if (!encoded) {
-                std::fprintf(stderr, "nelkaconv_bench: iconv cannot make %s of the %s text\n",
-                             foreign, text.name.c_str());
-                return 1;
-            }
-            const std::string &input = conversion.output ? text.sjis : *encoded;
-            const char *from = conversion.output ? "SHIFT_JIS" : foreign;
-            const char *to = conversion.output ? foreign : "SHIFT_JIS";
-            // Half-width katakana stay half-width both ways, as in glibc.
-            const bool hankakuKana = conversion.output;
+    const auto wanted = [&](const std::string &conversion, const std::string &text) {
+        return (conversion + ", " + text).find(only) != std::string::npos;
+    };
+    std::vector<Row> rows;
+    for (const Conversion &conversion : conversions)
+        for (const bench::Text &text : texts)
+            if (wanted(conversion.name, text.name))
+                rows.push_back(measureConversion(conversion, text));
+    for (const bench::Text &text : texts)
+        if (wanted(DetectShiftJis, text.name))
+            rows.push_back(measureDetection(DetectShiftJis, text.sjis, text.name));
+    // ASCII is the same bytes in EUC-JP; an ISO-2022-JP text is decided at
+    // its first ESC.
+    for (const bench::Text &text : texts)
+        if (text.name != "ASCII" && wanted(DetectEucJp, text.name))
+            rows.push_back(measureDetection(
+                DetectEucJp, bench::IconvAll("SHIFT_JIS", "EUC-JP", text.sjis).value(), text.name));
 
-            std::string ours(input.size() * 5 + 16, '\0'), theirs(input.size() * 5 + 16, '\0');
-            bench::IconvConverter iconv(from, to);
-            const std::vector<Candidate> candidates = {
-                {"nelkaconv",
-                 [&] {
-                     return conversion.output
-                                ? convertOnce<CharsetStreamOut>(input, ours, conversion.charset,
-                                                                hankakuKana)
-                                : convertOnce<CharsetStreamIn>(input, ours, conversion.charset,
-                                                               hankakuKana);
-                 }},
-                {"iconv", [&] { return iconv.Convert(input, theirs).value_or(0); }},
-            };
-            const std::size_t ourSize = candidates[0].run(), theirSize = candidates[1].run();
-            const bool same =
-                ourSize == theirSize && ours.compare(0, ourSize, theirs, 0, theirSize) == 0;
-            const auto mbps = bench::MeasureMBps(candidates, input.size(), bench::Timing{});
-            table.rows.push_back({conversion.name, text.name,
-                                  bench::Fixed(static_cast<double>(input.size()) / 1e6, 1),
-                                  bench::Fixed(mbps[0], 0), bench::Fixed(mbps[1], 0),
-                                  bench::Fixed(mbps[0] / mbps[1], 2), same ? "same" : "differs"});
-        }
-    }
+    const bench::Table table = tableOf(rows);
     table.Print();
+    const std::vector<std::string> targets = targetsOf(rows);
+    std::printf("\nTargets:\n");
+    for (const std::string &line : targets)
+        std::printf("  %s\n", line.c_str());
+
+    std::string markdown = caption + "\n\n" + table.Markdown() + "\nTargets:\n\n";
+    for (const std::string &line : targets)
+        markdown += "    " + line + "\n";
+    std::error_code made;
+    std::filesystem::create_directories(outFolder, made);
+    const std::string mdPath = outFolder + "/bench.md";
+    if (std::ofstream file(mdPath); !(file << markdown)) {
+        std::fprintf(stderr, "nelkaconv_bench: cannot write %s\n", mdPath.c_str());
+        return 1;
+    }
+
+    std::vector<bench::Bars> bars;
+    for (const Row &r : rows) {
+        bench::Bars b{r.conversion + ", " + r.text, {}};
+        for (int impl = 0; impl < ImplCount; ++impl)
+            b.values.push_back(r.Figure(static_cast<Impl>(impl)));
+        bars.push_back(b);
+    }
+    const std::vector<std::string> series(ImplNames, ImplNames + ImplCount);
+    const std::string png = outFolder + "/bench.png";
+    const bench::Chart chart =
+        bench::WriteBarChart(outFolder + "/bench", series, bars, "MB/s (log scale); " + machine);
+    std::printf("\nWrote %s%s%s.\n", mdPath.c_str(), chart == bench::Chart::Written ? " and " : "",
+                chart == bench::Chart::Written     ? png.c_str()
+                : chart == bench::Chart::NoGnuplot ? " (no chart: gnuplot is not installed)"
+                                                   : " (no chart: gnuplot failed)");
+    return chart == bench::Chart::Failed ? 1 : 0;
 }

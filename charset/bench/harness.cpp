@@ -23,26 +23,30 @@ double oneRunMBps(const Candidate &candidate, std::size_t inputBytes, double min
     return static_cast<double>(inputBytes) * static_cast<double>(runs) / seconds / 1e6;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+// Figures are right-aligned, words left-aligned.
+bool isFigure(const std::string &cell) {
+    return !cell.empty() && cell[0] >= '0' && cell[0] <= '9';
 }
 
 } // namespace
 
-std::vector<double> MeasureMBps(const std::vector<Candidate> &candidates, std::size_t inputBytes,
+std::vector<Rounds> MeasureMBps(const std::vector<Candidate> &candidates, std::size_t inputBytes,
                                 const Timing &timing) {
-    std::vector<std::vector<double>> samples(candidates.size());
+    std::vector<Rounds> samples(candidates.size());
     for (const Candidate &c : candidates)
         sink = c.run(); // warm caches and page in the buffers
     for (int round = 0; round < timing.rounds; ++round)
         for (std::size_t i = 0; i < candidates.size(); ++i)
             samples[i].push_back(oneRunMBps(candidates[i], inputBytes, timing.minSecondsPerRun));
-    std::vector<double> result;
-    for (auto &s : samples)
-        result.push_back(median(s));
-    return result;
+    return samples;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void Table::Print() const {
@@ -57,16 +61,30 @@ void Table::Print() const {
     const auto print = [&](const std::vector<std::string> &row) {
         std::string line;
         for (std::size_t i = 0; i < row.size(); ++i) {
-            // Figures right-aligned, words left-aligned.
-            const bool figure = !row[i].empty() && row[i][0] >= '0' && row[i][0] <= '9';
             const std::string pad(width[i] - row[i].size(), ' ');
-            line += (i ? "  " : "") + (figure ? pad + row[i] : row[i] + pad);
+            line += (i ? "  " : "") + (isFigure(row[i]) ? pad + row[i] : row[i] + pad);
         }
         std::puts(line.substr(0, line.find_last_not_of(' ') + 1).c_str());
     };
     print(header);
     for (const auto &row : rows)
         print(row);
+}
+
+std::string Table::Markdown() const {
+    const auto line = [](const std::vector<std::string> &row) {
+        std::string text = "|";
+        for (const std::string &cell : row)
+            text += " " + cell + " |";
+        return text + "\n";
+    };
+    std::string text = line(header) + "|";
+    for (std::size_t i = 0; i < header.size(); ++i)
+        text += !rows.empty() && i < rows[0].size() && isFigure(rows[0][i]) ? "--:|" : "---|";
+    text += "\n";
+    for (const auto &row : rows)
+        text += line(row);
+    return text;
 }
 
 std::string Fixed(double value, int decimals) {

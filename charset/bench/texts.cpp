@@ -83,6 +83,24 @@ std::string kanaHeavy(const std::string &sjis) {
     return text;
 }
 
+// The kanji of the Japanese text (JIS X 0208 levels 1 and 2, lead bytes
+// 0x88-0x9F and 0xE0-0xEA), forty a line.
+std::string kanjiDense(const std::string &sjis) {
+    std::string text;
+    int kanji = 0;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const auto c = static_cast<unsigned char>(sjis[i]);
+        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        if (lead && i + 1 < sjis.size() && ((c >= 0x88 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEA))) {
+            text += sjis.substr(i, 2);
+            if (++kanji % 40 == 0)
+                text += '\n';
+        }
+        i += lead ? 2 : 1;
+    }
+    return text;
+}
+
 } // namespace
 
 std::vector<Text> MakeTexts(const std::vector<Message> &messages, std::size_t minSize) {
@@ -90,6 +108,7 @@ std::vector<Text> MakeTexts(const std::vector<Message> &messages, std::size_t mi
     return {
         {"Japanese", repeatTo(ja, minSize)},
         {"ASCII", repeatTo(ascii(messages), minSize)},
+        {"kanji-dense", repeatTo(kanjiDense(ja), minSize)},
         {"kana-heavy", repeatTo(kanaHeavy(ja), minSize)},
     };
 }

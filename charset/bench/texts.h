@@ -1,4 +1,4 @@
-// The benchmark's three Shift_JIS texts.
+// The benchmark's four Shift_JIS texts.
 #ifndef NELKACONV_BENCH_TEXTS_H
 #define NELKACONV_BENCH_TEXTS_H
 
@@ -16,8 +16,9 @@ struct Text {
 
 // Japanese: the translations, one a line, that glibc iconv takes through
 // Shift_JIS, EUC-JP and ISO-2022-JP alike; ASCII: the originals that are pure
-// ASCII; kana-heavy: the katakana words of the translations in half-width
-// katakana. Each repeated to at least minSize bytes.
+// ASCII; kanji-dense: the kanji of the translations alone, in lines;
+// kana-heavy: the katakana words of the translations in half-width katakana.
+// Each repeated to at least minSize bytes.
 std::vector<Text> MakeTexts(const std::vector<Message> &messages, std::size_t minSize);
 
 } // namespace bench

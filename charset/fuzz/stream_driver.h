@@ -2,10 +2,12 @@
 // random piece sizes, random dstSize from 12 up, flag toggles and charset
 // switches, every input and output in a heap buffer of its exact size so that
 // the sanitizers see any byte read or written outside it. Checks what every
-// call promises, and aborts on the first broken promise.
+// call promises and that the step-by-step reference, given the same calls,
+// does exactly the same; aborts on the first broken promise.
 #ifndef NELKACONV_FUZZ_STREAM_DRIVER_H
 #define NELKACONV_FUZZ_STREAM_DRIVER_H
 
+#include "differential.h"
 #include "nelkaconv.h"
 
 #include <cstdint>
@@ -13,13 +15,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 namespace fuzz {
 
-[[noreturn]] inline void broken(const char *promise, int srcLen, int dstSize, int charset) {
-    std::fprintf(stderr, "broken promise: %s (srcLen %d, dstSize %d, charset %d)\n", promise,
-                 srcLen, dstSize, charset);
+[[noreturn]] inline void broken(const char *promise, int srcLen, int dstSize, int charset,
+                                const std::string &detail = {}) {
+    std::fprintf(stderr, "broken promise: %s (srcLen %d, dstSize %d, charset %d)%s%s\n", promise,
+                 srcLen, dstSize, charset, detail.empty() ? "" : ": ", detail.c_str());
     std::abort();
 }
 
@@ -70,12 +74,13 @@ template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
     const NelkaCharset charsets[] = {CharsetEucJp, CharsetIso2022jp, CharsetShiftJis,
                                      static_cast<NelkaCharset>(7)};
     NelkaCharset charset = charsets[choose.Next(4)];
-    Stream stream;
-    stream.EnableHankakuKana(choose.Next(2) != 0);
+    differential::Pair<Stream> pair;
+    const Stream &stream = pair.Fast();
+    pair.EnableHankakuKana(choose.Next(2) != 0);
 
     for (std::size_t at = 0; at <= textSize;) {
         if (choose.Next(16) == 0)
-            stream.EnableHankakuKana(choose.Next(2) != 0);
+            pair.EnableHankakuKana(choose.Next(2) != 0);
         if (choose.Next(16) == 0)
             charset = charsets[choose.Next(4)];
         const std::size_t left = textSize - at;
@@ -88,8 +93,6 @@ template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
         const std::unique_ptr<unsigned char[]> src(length ? new unsigned char[length] : nullptr);
         if (length)
             std::memcpy(src.get(), text + at, length);
-        const std::unique_ptr<unsigned char[]> dst(
-            new unsigned char[static_cast<std::size_t>(dstSize)]);
         const int srcLen = static_cast<int>(length);
 
         // The overload without a count must convert alike, from a copy.
@@ -99,10 +102,13 @@ template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
         const int twinConsumed = twin.Convert(src.get(), srcLen, twinDst.get(), dstSize, charset);
 
         const int heldBefore = pending(stream, charset);
-        int written = -1;
-        const int consumed =
-            stream.Convert(src.get(), srcLen, dst.get(), dstSize, charset, &written);
+        const differential::Call call = pair.Convert(src.get(), srcLen, dstSize, charset);
+        const int consumed = call.consumed, written = call.written;
+        const unsigned char *dst = pair.Buffer();
 
+        if (!call.difference.empty())
+            broken("the step-by-step reference's conversion", srcLen, dstSize, charset,
+                   call.difference);
         if (consumed < 0 || consumed > srcLen)
             broken("result in 0..srcLen", srcLen, dstSize, charset);
         if (srcLen > 0 && consumed == 0)
@@ -112,7 +118,7 @@ template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
         if (written + 1 > mostWritten(output, charset, dstSize))
             broken("the output-space bound", srcLen, dstSize, charset);
         if (twinConsumed != consumed ||
-            std::memcmp(twinDst.get(), dst.get(), static_cast<std::size_t>(written) + 1) != 0)
+            std::memcmp(twinDst.get(), dst, static_cast<std::size_t>(written) + 1) != 0)
             broken("both Convert overloads alike", srcLen, dstSize, charset);
         const int held = pending(stream, charset);
         if (held < 0 || held > 2)

@@ -1,4 +1,5 @@
 #include "jis.h"
+#include "jis_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,26 @@ TEST(JisArithmetic, EveryPairIsDefinedInput) {
     unsigned char pair[2] = {0xFF, 0xFF};
     JisToSjis(pair); // (0xFF + 1) wraps to 0 before it is halved
     EXPECT_EQ(hex(pair), "B0 1E");
+}
+
+// The tables the converters use in place of the arithmetic give what it
+// gives, over every pair each of them answers for.
+TEST(JisTables, AgreeWithTheArithmetic) {
+    for (int a = 0; a <= 0xFF; ++a) {
+        for (int b = 0; b <= 0xFF; ++b) {
+            const unsigned char in[2] = {static_cast<unsigned char>(a), static_cast<unsigned char>(b)};
+            unsigned char arithmetic[2] = {in[0], in[1]}, table[2];
+            SjisToJis(arithmetic);
+            nelkaconv::SjisToJisByTable(in[0], in[1], table);
+            ASSERT_EQ(hex(table), hex(arithmetic)) << "SjisToJis of " << hex(in);
+            if (a < 0x80 && b < 0x80) {
+                unsigned char back[2] = {in[0], in[1]};
+                JisToSjis(back);
+                nelkaconv::Jis7ToSjis(in[0], in[1], table);
+                ASSERT_EQ(hex(table), hex(back)) << "JisToSjis of " << hex(in);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+// The library's converter objects and the step-by-step reference driven side
+// by side: every call goes to both with the same input, dstSize, flag and
+// charset, into output buffers filled alike, and whatever differs first (the
+// result, the count written, any byte of the buffer, the terminator's
+// position, any of the four state bytes) is reported.
+#ifndef NELKACONV_REFERENCE_DIFFERENTIAL_H
+#define NELKACONV_REFERENCE_DIFFERENTIAL_H
+
+#include "nelkaconv.h"
+#include "reference.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+namespace differential {
+
+// A converter object with its carried state readable.
+template <class Stream> struct Open : Stream {
+    const unsigned char *State() const { return this->state; }
+};
+
+// The reference's object: the same two fields, the same dispatch.
+struct ReferenceStream {
+    nelkaconv::StreamState state{};
+    bool hankakuKana = false;
+
+    nelkaconv::Converted Convert(bool output, const unsigned char *src, int srcLen,
+                                 unsigned char *dst, int dstSize, NelkaCharset charset) {
+        namespace ref = nelkaconv::reference;
+        if (charset == CharsetEucJp)
+            return output ? ref::SjisToEuc(state, src, srcLen, dst, dstSize)
+                          : ref::EucToSjis(state, src, srcLen, dst, dstSize);
+        if (charset == CharsetIso2022jp)
+            return output ? ref::SjisToIso2022jp(state, hankakuKana, src, srcLen, dst, dstSize)
+                          : ref::Iso2022jpToSjis(state, hankakuKana, src, srcLen, dst, dstSize);
+        return ref::PassThrough(src, srcLen, dst, dstSize);
+    }
+};
+
+// Output buffers start filled with this, so that a byte written where the
+// reference writes none shows.
+constexpr unsigned char Fill = 0xA5;
+
+struct Call {
+    int consumed;
+    int written;
+    std::string difference; // empty when both agree
+};
+
+template <class Stream> class Pair {
+  public:
+    static constexpr bool IsOutput = std::is_same_v<Stream, CharsetStreamOut>;
+
+    void EnableHankakuKana(bool enable) {
+        fast_.EnableHankakuKana(enable);
+        reference_.hankakuKana = enable;
+    }
+
+    const Open<Stream> &Fast() const { return fast_; }
+    // The library's output buffer of the last call, all dstSize bytes.
+    const unsigned char *Buffer() const { return fastDst_.get(); }
+
+    // src must hold srcLen bytes (it may be null when srcLen is 0); each side
+    // writes into a heap buffer of exactly dstSize bytes.
+    Call Convert(const unsigned char *src, int srcLen, int dstSize, NelkaCharset charset) {
+        const auto size = static_cast<std::size_t>(dstSize);
+        fastDst_.reset(new unsigned char[size]);
+        const std::unique_ptr<unsigned char[]> referenceDst(new unsigned char[size]);
+        std::memset(fastDst_.get(), Fill, size);
+        std::memset(referenceDst.get(), Fill, size);
+
+        int written = -1;
+        const int consumed = fast_.Convert(src, srcLen, fastDst_.get(), dstSize, charset, &written);
+        const nelkaconv::Converted expected =
+            reference_.Convert(IsOutput, src, srcLen, referenceDst.get(), dstSize, charset);
+
+        Call call{consumed, written, {}};
+        char text[160];
+        if (consumed != expected.consumed) {
+            std::snprintf(text, sizeof text, "consumed %d, the reference %d", consumed,
+                          expected.consumed);
+            call.difference = text;
+        } else if (written != expected.written) {
+            std::snprintf(text, sizeof text, "wrote %d bytes, the reference %d", written,
+                          expected.written);
+            call.difference = text;
+        } else if (std::memcmp(fastDst_.get(), referenceDst.get(), size) != 0) {
+            std::size_t at = 0;
+            while (fastDst_[at] == referenceDst[at])
+                ++at;
+            std::snprintf(text, sizeof text, "output byte %zu is %02X, the reference's %02X", at,
+                          fastDst_[at], referenceDst[at]);
+            call.difference = text;
+        } else if (std::memcmp(fast_.State(), reference_.state, sizeof reference_.state) != 0) {
+            const unsigned char *s = fast_.State(), *r = reference_.state;
+            std::snprintf(text, sizeof text,
+                          "state %02X %02X %02X %02X, the reference's %02X %02X %02X %02X", s[0],
+                          s[1], s[2], s[3], r[0], r[1], r[2], r[3]);
+            call.difference = text;
+        }
+        return call;
+    }
+
+  private:
+    Open<Stream> fast_;
+    ReferenceStream reference_;
+    std::unique_ptr<unsigned char[]> fastDst_;
+};
+
+} // namespace differential
+
+#endif

@@ -1,0 +1,259 @@
+// The library's converters and detector against the step-by-step reference,
+// on random byte streams that lean toward the bytes that steer them (lead
+// bytes, escape sequences, SO and SI, SS2, katakana and sound marks, NUL, CR
+// and LF) and toward the long runs the fast paths take whole. One object per
+// stream takes random pieces with random output sizes from 12 up, its flag and
+// its charset switched at random between calls; the first call where the two
+// differ in result, count written, output bytes or state fails the test.
+#include "differential.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+using Bytes = std::string;
+using Rng = std::mt19937;
+
+int pick(Rng &rng, int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
+
+void put(Bytes &text, int b) {
+    text += static_cast<char>(b);
+}
+
+// Single bytes with a meaning of their own somewhere in the converters.
+const unsigned char Steering[] = {0x00, 0x0A, 0x0D, 0x0E, 0x0F, 0x1B, 0x24, 0x28, 0x40, 0x42,
+                                  0x49, 0x4A, 0x5E, 0x5F, 0x7E, 0x7F, 0x80, 0x81, 0x8E, 0x8F,
+                                  0x9F, 0xA0, 0xA1, 0xDE, 0xDF, 0xE0, 0xEF, 0xF0, 0xFC, 0xFD,
+                                  0xFE, 0xFF};
+
+int shiftJisLead(Rng &rng) {
+    const int lead = pick(rng, 0x81, 0x9F + 29);
+    return lead > 0x9F ? lead + 0xE0 - 0xA0 : lead;
+}
+
+// One stretch of text of a kind the converters treat alike.
+void appendStretch(Rng &rng, Bytes &text) {
+    const int length = pick(rng, 0, 9) == 0 ? pick(rng, 32, 300) : pick(rng, 1, 24);
+    switch (pick(rng, 0, 11)) {
+    case 0: // ASCII, with line ends
+        for (int i = 0; i < length; ++i)
+            put(text, pick(rng, 0, 15) == 0 ? (pick(rng, 0, 1) ? 0x0A : 0x0D) : pick(rng, 0x20, 0x7E));
+        break;
+    case 1: // Shift_JIS double-byte characters, valid second bytes
+        for (int i = 0; i < length; ++i) {
+            put(text, shiftJisLead(rng));
+            const int second = pick(rng, 0x40, 0xFB);
+            put(text, second >= 0x7F ? second + 1 : second);
+        }
+        break;
+    case 2: // Shift_JIS half-width katakana, now and then a sound mark
+        for (int i = 0; i < length; ++i)
+            put(text, pick(rng, 0, 3) == 0 ? pick(rng, 0xDE, 0xDF) : pick(rng, 0xA0, 0xDF));
+        break;
+    case 3: // EUC-JP: pairs, SS2 katakana, SS3
+        for (int i = 0; i < length; ++i) {
+            const int kind = pick(rng, 0, 7);
+            if (kind == 0) {
+                put(text, 0x8E);
+                put(text, pick(rng, 0xA1, 0xDF));
+            } else if (kind == 1) {
+                put(text, 0x8F);
+            } else {
+                put(text, pick(rng, 0xA1, 0xFE));
+                put(text, pick(rng, 0xA1, 0xFE));
+            }
+        }
+        break;
+    case 4: { // ISO-2022-JP: escape sequences, known and not, sometimes cut
+        static const char *const sequences[] = {"\x1B$B", "\x1B$@", "\x1B(B", "\x1B(J",
+                                                "\x1B(I", "\x1B$(D", "\x1B$A", "\x1B(H",
+                                                "\x1B$",  "\x1B",   "\x1B\x1B$B"};
+        text += sequences[pick(rng, 0, 10)];
+        break;
+    }
+    case 5: // ISO-2022-JP 7-bit pairs (kanji mode) or katakana (kana mode)
+        for (int i = 0; i < length; ++i)
+            put(text, pick(rng, 0, 5) == 0 ? pick(rng, 0x5E, 0x5F) : pick(rng, 0x21, 0x7E));
+        break;
+    case 6: // SO and SI, alone or doubled
+        put(text, pick(rng, 0x0E, 0x0F));
+        if (pick(rng, 0, 2) == 0)
+            put(text, pick(rng, 0x0E, 0x0F));
+        break;
+    case 7: // the steering bytes
+        for (int i = 0; i < length; ++i)
+            put(text, Steering[pick(rng, 0, sizeof Steering - 1)]);
+        break;
+    case 8: // a lead byte before a byte no second byte should be
+        put(text, shiftJisLead(rng));
+        put(text, Steering[pick(rng, 0, sizeof Steering - 1)]);
+        break;
+    default: // anything
+        for (int i = 0; i < length; ++i)
+            put(text, pick(rng, 0, 255));
+        break;
+    }
+}
+
+Bytes randomText(Rng &rng) {
+    Bytes text;
+    const int size = pick(rng, 0, 3) == 0 ? pick(rng, 0, 64) : pick(rng, 64, 4000);
+    while (static_cast<int>(text.size()) < size)
+        appendStretch(rng, text);
+    return text;
+}
+
+const NelkaCharset Charsets[] = {CharsetEucJp, CharsetIso2022jp, CharsetShiftJis,
+                                 CharsetUndetermined, static_cast<NelkaCharset>(9)};
+
+NelkaCharset randomCharset(Rng &rng) {
+    // The two that convert, most of the time.
+    const int i = pick(rng, 0, 9);
+    return Charsets[i < 4 ? 0 : i < 8 ? 1 : pick(rng, 2, 4)];
+}
+
+std::string hexOf(const Bytes &bytes, std::size_t most) {
+    std::string hex;
+    for (std::size_t i = 0; i < bytes.size() && i < most; ++i) {
+        char cell[4];
+        std::snprintf(cell, sizeof cell, "%02X ", static_cast<unsigned char>(bytes[i]));
+        hex += cell;
+    }
+    return bytes.size() > most ? hex + "..." : hex;
+}
+
+// One object through the whole text; the result is the first difference,
+// with what it takes to see it again.
+template <class Stream> std::string runStream(Rng &rng, const Bytes &text) {
+    differential::Pair<Stream> pair;
+    bool hankakuKana = pick(rng, 0, 1) != 0;
+    pair.EnableHankakuKana(hankakuKana);
+    NelkaCharset charset = randomCharset(rng);
+    int calls = 0;
+    for (std::size_t at = 0; at <= text.size(); ++calls) {
+        if (pick(rng, 0, 15) == 0) {
+            hankakuKana = !hankakuKana;
+            pair.EnableHankakuKana(hankakuKana);
+        }
+        if (pick(rng, 0, 15) == 0)
+            charset = randomCharset(rng);
+        const int left = static_cast<int>(text.size() - at);
+        const int kind = pick(rng, 0, 9);
+        const int length = std::min(left, kind == 0   ? 0
+                                          : kind < 5 ? pick(rng, 1, 16)
+                                          : kind < 9 ? pick(rng, 17, 600)
+                                                     : left);
+        const int room = pick(rng, 0, 9);
+        const int dstSize = room < 5   ? pick(rng, 12, 60)
+                            : room < 8 ? pick(rng, 12, 2 * length + 40)
+                                       : 5 * length + 64;
+        const Bytes piece = text.substr(at, static_cast<std::size_t>(length));
+        const std::unique_ptr<unsigned char[]> src(length ? new unsigned char[piece.size()]
+                                                          : nullptr);
+        std::copy(piece.begin(), piece.end(), src.get());
+        const differential::Call call = pair.Convert(src.get(), length, dstSize, charset);
+        if (call.difference.empty() && length > 0 && call.consumed <= 0)
+            return "no progress";
+        if (!call.difference.empty())
+            return call.difference + "; call " + std::to_string(calls) + ", charset " +
+                   std::to_string(charset) + ", flag " + std::to_string(hankakuKana) +
+                   ", dstSize " + std::to_string(dstSize) + ", input at " + std::to_string(at) +
+                   ": " + hexOf(piece, 48);
+        at += static_cast<std::size_t>(call.consumed);
+        if (length == 0 && at == text.size())
+            break; // after one empty call at the end
+    }
+    return {};
+}
+
+constexpr int StreamsPerSeed = 400;
+
+class Differential : public testing::TestWithParam<unsigned> {};
+
+TEST_P(Differential, OutputConvertersMatchTheReference) {
+    Rng rng(GetParam());
+    for (int stream = 0; stream < StreamsPerSeed; ++stream) {
+        const Bytes text = randomText(rng);
+        const std::string difference = runStream<CharsetStreamOut>(rng, text);
+        ASSERT_EQ(difference, "") << "seed " << GetParam() << ", stream " << stream;
+    }
+}
+
+TEST_P(Differential, InputConvertersMatchTheReference) {
+    Rng rng(GetParam() + 1000);
+    for (int stream = 0; stream < StreamsPerSeed; ++stream) {
+        const Bytes text = randomText(rng);
+        const std::string difference = runStream<CharsetStreamIn>(rng, text);
+        ASSERT_EQ(difference, "") << "seed " << GetParam() + 1000 << ", stream " << stream;
+    }
+}
+
+// Every window of a text, at every offset and many lengths, so that the ends
+// of the detector's blocks fall everywhere.
+TEST_P(Differential, DetectionMatchesTheReference) {
+    Rng rng(GetParam() + 2000);
+    for (int text = 0; text < StreamsPerSeed / 4; ++text) {
+        const Bytes bytes = randomText(rng);
+        const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+        const int size = static_cast<int>(bytes.size());
+        for (int trial = 0; trial < 64; ++trial) {
+            const int offset = size ? pick(rng, 0, size - 1) : 0;
+            const int length = pick(rng, 0, 1) ? pick(rng, 0, std::min(80, size - offset))
+                                                : pick(rng, 0, size - offset);
+            ASSERT_EQ(DetectCharset(data + offset, length),
+                      nelkaconv::reference::DetectCharset(data + offset, length))
+                << "seed " << GetParam() + 2000 << ", text " << text << ", bytes "
+                << hexOf(bytes.substr(static_cast<std::size_t>(offset),
+                                      static_cast<std::size_t>(length)),
+                         200);
+        }
+    }
+}
+
+// Text that the detector takes a block at a time: ASCII and bytes from 0xA1
+// up in runs of every length, so that pairs are cut by block ends at either
+// parity, and only now and then a byte that forces the byte-by-byte way.
+Bytes eucLikeText(Rng &rng) {
+    Bytes text;
+    const int size = pick(rng, 1, 600);
+    while (static_cast<int>(text.size()) < size) {
+        const int run = pick(rng, 0, 3) == 0 ? pick(rng, 1, 70) : pick(rng, 1, 5);
+        const int kind = pick(rng, 0, 40);
+        for (int i = 0; i < run; ++i) {
+            if (kind < 20)
+                put(text, pick(rng, 0xA1, 0xFF));
+            else if (kind < 30)
+                put(text, pick(rng, 0x40, 0x7E));
+            else if (kind < 39)
+                put(text, pick(rng, 0x00, 0x3F) | 0x20);
+            else
+                put(text, Steering[pick(rng, 0, sizeof Steering - 1)]);
+        }
+    }
+    return text;
+}
+
+TEST_P(Differential, DetectionMatchesTheReferenceOnBlocksOfPairs) {
+    Rng rng(GetParam() + 3000);
+    for (int text = 0; text < StreamsPerSeed; ++text) {
+        const Bytes bytes = eucLikeText(rng);
+        const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+        const int size = static_cast<int>(bytes.size());
+        for (int offset = 0; offset < 3 && offset < size; ++offset) {
+            ASSERT_EQ(DetectCharset(data + offset, size - offset),
+                      nelkaconv::reference::DetectCharset(data + offset, size - offset))
+                << "seed " << GetParam() + 3000 << ", text " << text << ", bytes "
+                << hexOf(bytes.substr(static_cast<std::size_t>(offset)), 600);
+        }
+    }
+}
+
+// Separate seeds so that CTest runs them in parallel.
+INSTANTIATE_TEST_SUITE_P(Seeds, Differential, testing::Range(1u, 9u));
+
+} // namespace
