@@ -175,6 +175,18 @@ inline int TakeAsciiBlocks(const unsigned char *src, int n, unsigned char *dst) 
     return TakeBlocks<AllAscii>(src, n, dst);
 }
 
+// The ASCII from src[i] on, up to end or the next 8-bit byte, copied to o:
+// in blocks where it is long, else byte by byte. Returns where it stopped;
+// o moves along.
+inline int CopyAscii(const unsigned char *src, int i, int end, unsigned char *&o) {
+    const int taken = TakeAsciiBlocks(src + i, end - i, o);
+    i += taken;
+    o += taken;
+    while (i < end && src[i] < 0x80)
+        *o++ = src[i++];
+    return i;
+}
+
 // A converter's first step when nothing is pending: the whole blocks at the
 // start of the input that it passes through alike, written before its loop
 // starts, so that a piece of ASCII costs a call little more than its copy.

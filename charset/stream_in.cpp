@@ -32,15 +32,7 @@ NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, Ru
     while (i < end.steps) {
         const unsigned char c = src[i];
         if (c < 0x80) {
-            // ASCII: a long run in whole blocks, else up to the next 8-bit byte.
-            if (const int taken = TakeAsciiBlocks(src + i, end.steps - i, o); taken > 0) {
-                i += taken;
-                o += taken;
-                continue;
-            }
-            do
-                *o++ = src[i++];
-            while (i < end.steps && src[i] < 0x80);
+            i = CopyAscii(src, i, end.steps, o);
         } else if (i >= end.pairs) {
             break;
         } else if (c >= 0xA0) {

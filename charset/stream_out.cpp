@@ -29,15 +29,7 @@ NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, Ru
     while (i < end.steps) {
         const unsigned char c = src[i];
         if (c < 0x80) {
-            // ASCII: a long run in whole blocks, else up to the next 8-bit byte.
-            if (const int taken = TakeAsciiBlocks(src + i, end.steps - i, o); taken > 0) {
-                i += taken;
-                o += taken;
-                continue;
-            }
-            do
-                *o++ = src[i++];
-            while (i < end.steps && src[i] < 0x80);
+            i = CopyAscii(src, i, end.steps, o);
         } else if (IsLeadByte(c)) {
             if (i >= end.pairs)
                 break;
@@ -133,14 +125,7 @@ NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
         const unsigned char c = src[i];
         if (c < 0x80) {
             o = shiftTo(current, JisModeAscii, o);
-            if (const int taken = TakeAsciiBlocks(src + i, end.steps - i, o); taken > 0) {
-                i += taken;
-                o += taken;
-                continue;
-            }
-            do
-                *o++ = src[i++];
-            while (i < end.steps && src[i] < 0x80);
+            i = CopyAscii(src, i, end.steps, o);
         } else if (IsLeadByte(c)) {
             if (i >= end.pairs)
                 break;
