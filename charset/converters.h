@@ -1,5 +1,6 @@
-// The conversions behind the exported classes, one step per byte or
-// character, as free functions over the object's state bytes.
+// The conversions behind the exported classes, as free functions over the
+// object's state bytes. Each gives exactly what its step-by-step form in
+// reference/ gives, taking the common cases many bytes at a time.
 #ifndef NELKACONV_CONVERTERS_H
 #define NELKACONV_CONVERTERS_H
 
