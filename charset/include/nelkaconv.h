@@ -32,11 +32,11 @@
  */
 enum NelkaCharset : int {
     CharsetUsAscii = 0,
-    CharsetIso8859 = 1,      /* any part of ISO 8859 */
+    CharsetIso8859 = 1, /* any part of ISO 8859 */
     CharsetShiftJis = 2,
     CharsetEucJp = 3,
     CharsetIso2022jp = 4,
-    CharsetUndetermined = 5  /* 7-bit text without escapes: no decision */
+    CharsetUndetermined = 5 /* 7-bit text without escapes: no decision */
 };
 
 /*

@@ -56,7 +56,9 @@ void expectAllNames(const std::string &locale) {
     }
 }
 
-TEST(GetCharset, NamesInTheCLocale) { expectAllNames("C"); }
+TEST(GetCharset, NamesInTheCLocale) {
+    expectAllNames("C");
+}
 
 // The host's locale must not matter. Under a Turkish single-byte locale the C
 // library folds 'I' to the dotless i, which breaks any tolower-based compare.

@@ -20,7 +20,10 @@ TEST(DetectCharset, Table) {
     } const cases[] = {
         {"ASCII with CR LF", "Hello,\r\nworld\r\n", CharsetUndetermined},
         {"zero bytes are 7-bit", std::string("a\0b", 3), CharsetUndetermined},
-        {"one ESC in ASCII", "abc\x1b" "def", CharsetIso2022jp},
+        {"one ESC in ASCII",
+         "abc\x1b"
+         "def",
+         CharsetIso2022jp},
         {"ISO-2022-JP kanji", "\x1b$B;z\x1b(B", CharsetIso2022jp},
         {"Shift_JIS with one ESC", "\x93\xFA\x96\x7B\x1b", CharsetIso2022jp},
         {"ESC last outweighs Shift_JIS evidence", "\x88\x9F\x1b", CharsetIso2022jp},

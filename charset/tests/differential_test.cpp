@@ -26,10 +26,9 @@ void put(Bytes &text, int b) {
 }
 
 // Single bytes with a meaning of their own somewhere in the converters.
-const unsigned char Steering[] = {0x00, 0x0A, 0x0D, 0x0E, 0x0F, 0x1B, 0x24, 0x28, 0x40, 0x42,
-                                  0x49, 0x4A, 0x5E, 0x5F, 0x7E, 0x7F, 0x80, 0x81, 0x8E, 0x8F,
-                                  0x9F, 0xA0, 0xA1, 0xDE, 0xDF, 0xE0, 0xEF, 0xF0, 0xFC, 0xFD,
-                                  0xFE, 0xFF};
+const unsigned char Steering[] = {0x00, 0x0A, 0x0D, 0x0E, 0x0F, 0x1B, 0x24, 0x28, 0x40, 0x42, 0x49,
+                                  0x4A, 0x5E, 0x5F, 0x7E, 0x7F, 0x80, 0x81, 0x8E, 0x8F, 0x9F, 0xA0,
+                                  0xA1, 0xDE, 0xDF, 0xE0, 0xEF, 0xF0, 0xFC, 0xFD, 0xFE, 0xFF};
 
 int shiftJisLead(Rng &rng) {
     const int lead = pick(rng, 0x81, 0x9F + 29);
@@ -42,7 +41,8 @@ void appendStretch(Rng &rng, Bytes &text) {
     switch (pick(rng, 0, 11)) {
     case 0: // ASCII, with line ends
         for (int i = 0; i < length; ++i)
-            put(text, pick(rng, 0, 15) == 0 ? (pick(rng, 0, 1) ? 0x0A : 0x0D) : pick(rng, 0x20, 0x7E));
+            put(text,
+                pick(rng, 0, 15) == 0 ? (pick(rng, 0, 1) ? 0x0A : 0x0D) : pick(rng, 0x20, 0x7E));
         break;
     case 1: // Shift_JIS double-byte characters, valid second bytes
         for (int i = 0; i < length; ++i) {
@@ -70,9 +70,9 @@ void appendStretch(Rng &rng, Bytes &text) {
         }
         break;
     case 4: { // ISO-2022-JP: escape sequences, known and not, sometimes cut
-        static const char *const sequences[] = {"\x1B$B", "\x1B$@", "\x1B(B", "\x1B(J",
-                                                "\x1B(I", "\x1B$(D", "\x1B$A", "\x1B(H",
-                                                "\x1B$",  "\x1B",   "\x1B\x1B$B"};
+        static const char *const sequences[] = {"\x1B$B", "\x1B$@",  "\x1B(B",    "\x1B(J",
+                                                "\x1B(I", "\x1B$(D", "\x1B$A",    "\x1B(H",
+                                                "\x1B$",  "\x1B",    "\x1B\x1B$B"};
         text += sequences[pick(rng, 0, 10)];
         break;
     }
@@ -144,7 +144,7 @@ template <class Stream> std::string runStream(Rng &rng, const Bytes &text) {
             charset = randomCharset(rng);
         const int left = static_cast<int>(text.size() - at);
         const int kind = pick(rng, 0, 9);
-        const int length = std::min(left, kind == 0   ? 0
+        const int length = std::min(left, kind == 0  ? 0
                                           : kind < 5 ? pick(rng, 1, 16)
                                           : kind < 9 ? pick(rng, 17, 600)
                                                      : left);
@@ -204,7 +204,7 @@ TEST_P(Differential, DetectionMatchesTheReference) {
         for (int trial = 0; trial < 64; ++trial) {
             const int offset = size ? pick(rng, 0, size - 1) : 0;
             const int length = pick(rng, 0, 1) ? pick(rng, 0, std::min(80, size - offset))
-                                                : pick(rng, 0, size - offset);
+                                               : pick(rng, 0, size - offset);
             ASSERT_EQ(DetectCharset(data + offset, length),
                       nelkaconv::reference::DetectCharset(data + offset, length))
                 << "seed " << GetParam() + 2000 << ", text " << text << ", bytes "

@@ -48,7 +48,8 @@ TEST(HankakuToZenkaku, ByteWithoutRowGivesGetaMark) {
         if (b >= 0xA0 && b <= 0xDF)
             continue;
         for (int next : {0x00, 0x41, 0xB1, 0xDE, 0xDF}) {
-            unsigned char pair[2] = {static_cast<unsigned char>(b), static_cast<unsigned char>(next)};
+            unsigned char pair[2] = {static_cast<unsigned char>(b),
+                                     static_cast<unsigned char>(next)};
             const int result = HankakuToZenkaku(pair);
             EXPECT_EQ(hex(pair), "81 AC") << std::hex << b << " " << next;
             EXPECT_EQ(result, next == 0xDE || next == 0xDF ? 2 : 1) << std::hex << b << " " << next;

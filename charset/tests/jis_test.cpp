@@ -22,8 +22,12 @@ std::string hex(const unsigned char *pair) {
     return text;
 }
 
-bool isSjisLead(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-bool isSjisTrail(int b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+bool isSjisLead(int b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+bool isSjisTrail(int b) {
+    return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
 
 TEST(SjisToJis, KnownCodes) {
     const PairCase cases[] = {
@@ -57,7 +61,8 @@ TEST(JisToSjis, KnownCodes) {
 TEST(SjisToJis, VendorAndUserDefinedLeadBytes) {
     struct {
         unsigned char lead, oddRow, evenRow;
-    } const cases[] = {{0x87, 0x2D, 0x2E}, {0xED, 0x79, 0x7A}, {0xEE, 0x7B, 0x7C}, {0xEF, 0x7D, 0x7E}};
+    } const cases[] = {
+        {0x87, 0x2D, 0x2E}, {0xED, 0x79, 0x7A}, {0xEE, 0x7B, 0x7C}, {0xEF, 0x7D, 0x7E}};
     for (const auto &c : cases) {
         unsigned char odd[2] = {c.lead, 0x40}, even[2] = {c.lead, 0x9F};
         SjisToJis(odd);
@@ -129,7 +134,8 @@ TEST(JisArithmetic, EveryPairIsDefinedInput) {
 TEST(JisTables, AgreeWithTheArithmetic) {
     for (int a = 0; a <= 0xFF; ++a) {
         for (int b = 0; b <= 0xFF; ++b) {
-            const unsigned char in[2] = {static_cast<unsigned char>(a), static_cast<unsigned char>(b)};
+            const unsigned char in[2] = {static_cast<unsigned char>(a),
+                                         static_cast<unsigned char>(b)};
             unsigned char arithmetic[2] = {in[0], in[1]}, table[2];
             SjisToJis(arithmetic);
             nelkaconv::SjisToJisByTable(in[0], in[1], table);

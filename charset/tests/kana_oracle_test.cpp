@@ -38,7 +38,8 @@ std::u16string nfkc(const std::u16string &text) {
         unorm2_normalize(normalizer, reinterpret_cast<const UChar *>(text.data()),
                          static_cast<int32_t>(text.size()), out, 16, &status);
     EXPECT_TRUE(U_SUCCESS(status));
-    return std::u16string(reinterpret_cast<const char16_t *>(out), static_cast<std::size_t>(length));
+    return std::u16string(reinterpret_cast<const char16_t *>(out),
+                          static_cast<std::size_t>(length));
 }
 
 std::string toSjis(char16_t c) {
@@ -93,7 +94,8 @@ TEST(JisArithmeticAgainstIconv, ShiftJisToEucJpForEveryMappedCharacter) {
             const auto euc = oracle::convert("SHIFT_JIS", "EUC-JP", sjis);
             if (!euc || euc->size() != 2 || static_cast<unsigned char>((*euc)[0]) < 0xA1)
                 continue;
-            unsigned char pair[2] = {static_cast<unsigned char>(s1), static_cast<unsigned char>(s2)};
+            unsigned char pair[2] = {static_cast<unsigned char>(s1),
+                                     static_cast<unsigned char>(s2)};
             nelkaconv::SjisToJis(pair);
             const std::string actual = {static_cast<char>(pair[0] | 0x80),
                                         static_cast<char>(pair[1] | 0x80)};
