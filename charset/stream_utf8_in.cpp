@@ -1,0 +1,156 @@
+// UTF-8 to Shift_JIS.
+#include "blocks.h"
+#include "converters.h"
+#include "cp932.h"
+#include "nelkaconv.h"
+#include "output_space.h"
+#include "utf8.h"
+
+#include <cstddef>
+
+namespace nelkaconv {
+
+namespace {
+
+// The most a step writes: a double-byte character or the geta mark.
+constexpr int MostPerStep = 2;
+
+// Utf8ToSjis's steps from src[i] on while they start before end, with
+// nothing held, none of them tested: the caller chose the end so that every
+// test would pass. A step is a sequence, a maximal subpart of one, or a byte
+// that starts none; a sequence that the input's end may cut is left to the
+// caller. Returns where the steps stopped.
+NELKACONV_RUN int sjisRun(const unsigned char *src, int i, int end, int srcLen, Output &out,
+                          unsigned int &replaced) {
+    unsigned char *o = out.Cursor();
+    while (i < end) {
+        const unsigned char c = src[i];
+        if (c < 0x80) {
+            i = CopyAscii(src, i, end, o);
+            continue;
+        }
+        const int length = SequenceLength(c);
+        if (i + length > srcLen)
+            break;
+        int valid = 1; // the maximal subpart's length
+        while (valid < length && Continues(c, valid, src[i + valid]))
+            ++valid;
+        const std::uint16_t code =
+            valid == length ? EncodeCodePoint(DecodeSequence(src + i, length)) : 0;
+        if (code != 0) {
+            o += PutSjis(code, o);
+        } else {
+            o += PutSjis(GetaCode, o);
+            ++replaced;
+        }
+        i += valid;
+    }
+    out.MoveTo(o);
+    return i;
+}
+
+} // namespace
+
+// Tested before every sequence. Its first bytes wait in state for the rest,
+// which complete it without a test. A byte that cannot continue them ends a
+// maximal subpart, which becomes one geta mark, and starts the next unit in
+// the same step.
+Converted Utf8ToSjis(StreamState &state, unsigned int &replacements, const unsigned char *src,
+                     int srcLen, unsigned char *dst, int dstSize) {
+    Output out(dst, dstSize);
+    unsigned int replaced = 0;
+    const auto put = [&](std::uint16_t code) {
+        if (code == 0) {
+            code = GetaCode;
+            ++replaced;
+        }
+        out.MoveTo(out.Cursor() + PutSjis(code, out.Cursor()));
+    };
+    int i = state[HeldCountByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, MostPerStep) : 0;
+    while (i < srcLen) {
+        const unsigned char c = src[i];
+        if (const int held = state[HeldCountByte]; held != 0) {
+            const unsigned char lead = state[HeldBytes];
+            if (Continues(lead, held, c)) {
+                ++i;
+                if (held + 1 < SequenceLength(lead)) {
+                    state[HeldBytes + held] = c;
+                    state[HeldCountByte] = static_cast<unsigned char>(held + 1);
+                    continue;
+                }
+                unsigned char sequence[4] = {state[0], state[1], state[2], 0};
+                sequence[held] = c;
+                state[0] = state[1] = state[2] = state[3] = 0;
+                put(EncodeCodePoint(DecodeSequence(sequence, held + 1)));
+                continue;
+            }
+            state[0] = state[1] = state[2] = state[3] = 0;
+            put(0);
+        } else if (const int end = out.UntestedEnds(i, srcLen, MostPerStep).steps;
+                   end > i && i + SequenceLength(c) <= srcLen) {
+            i = sjisRun(src, i, end, srcLen, out, replaced); // takes c at least
+            continue;
+        } else if (out.Full()) {
+            break;
+        }
+        ++i;
+        switch (SequenceLength(c)) {
+        case 0:
+            put(0);
+            break;
+        case 1:
+            out.Put(c);
+            break;
+        default:
+            state[HeldBytes] = c;
+            state[HeldCountByte] = 1;
+        }
+    }
+    AddReplacements(replacements, replaced);
+    return {i, out.Finish()};
+}
+
+} // namespace nelkaconv
+
+CharsetStreamUtf8In::CharsetStreamUtf8In() : replacements(0) {
+    // The count follows the base class's fields; hosts allocate the objects.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    constexpr std::size_t pointer = sizeof(void *);
+    static_assert(offsetof(CharsetStreamUtf8In, replacements) == pointer + 8);
+    static_assert(sizeof(CharsetStreamUtf8In) == (pointer == 4 ? 16 : 24));
+#pragma GCC diagnostic pop
+}
+
+CharsetStreamUtf8In::CharsetStreamUtf8In(const CharsetStreamUtf8In &other) = default;
+CharsetStreamUtf8In &CharsetStreamUtf8In::operator=(const CharsetStreamUtf8In &other) = default;
+
+int CharsetStreamUtf8In::Convert(const unsigned char *src, int srcLen, unsigned char *dst,
+                                 int dstSize, NelkaCharset charset) {
+    return Convert(src, srcLen, dst, dstSize, charset, nullptr);
+}
+
+int CharsetStreamUtf8In::Convert(const unsigned char *src, int srcLen, unsigned char *dst,
+                                 int dstSize, NelkaCharset charset, int *written) {
+    using namespace nelkaconv;
+    const Converted done = charset == CharsetUtf8
+                               ? Utf8ToSjis(state, replacements, src, srcLen, dst, dstSize)
+                               : PassThrough(src, srcLen, dst, dstSize);
+    if (written != nullptr)
+        *written = done.written;
+    return done.consumed;
+}
+
+int CharsetStreamUtf8In::PendingInputBytes() const {
+    return state[nelkaconv::HeldCountByte];
+}
+
+unsigned int CharsetStreamUtf8In::ReplacementCount() const {
+    return replacements;
+}
+
+// A member of the exported class; Convert reaches the same conversion directly.
+int CharsetStreamUtf8In::Utf82Sjis(const unsigned char *src, int srcLen, unsigned char *dst,
+                                   int dstSize) {
+    return nelkaconv::Utf8ToSjis(state, replacements, src, srcLen, dst, dstSize).consumed;
+}

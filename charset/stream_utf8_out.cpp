@@ -1,0 +1,135 @@
+// Shift_JIS to UTF-8.
+#include "blocks.h"
+#include "converters.h"
+#include "cp932.h"
+#include "nelkaconv.h"
+#include "output_space.h"
+#include "utf8.h"
+
+#include <cstddef>
+
+namespace nelkaconv {
+
+namespace {
+
+// The most a step writes: a character of code page 932, or U+FFFD, in UTF-8.
+constexpr int MostPerStep = 3;
+
+// SjisToUtf8's steps from src[i] on while they start before their end, with
+// nothing pending, none of them tested: the caller chose the ends so that
+// every test would pass. Returns where the steps stopped.
+NELKACONV_RUN int utf8Run(const unsigned char *src, int i, Output::RunEnd end, Output &out,
+                          unsigned int &replaced) {
+    unsigned char *o = out.Cursor();
+    while (i < end.steps) {
+        const unsigned char c = src[i];
+        if (c < 0x80) {
+            i = CopyAscii(src, i, end.steps, o);
+        } else if (IsLeadByte(c)) {
+            if (i >= end.pairs)
+                break;
+            do {
+                const char32_t cp = DecodePair(src[i], src[i + 1]);
+                if (cp != 0) {
+                    o += PutUtf8(cp, o);
+                    i += 2;
+                } else {
+                    o += PutUtf8(ReplacementCharacter, o);
+                    ++replaced;
+                    ++i; // the byte after it starts the next step
+                }
+            } while (i < end.pairs && IsLeadByte(src[i]));
+        } else {
+            o += PutUtf8(DecodeSingle(c), o);
+            ++i;
+        }
+    }
+    out.MoveTo(o);
+    return i;
+}
+
+} // namespace
+
+// Tested before every character. A lead byte waits in state for the byte
+// after it, which completes the pair without a test. When the two form no
+// character, the lead byte alone becomes U+FFFD and the byte after it is a
+// character of its own, taken in the same step, so that a call that starts
+// with it still makes progress.
+Converted SjisToUtf8(StreamState &state, unsigned int &replacements, const unsigned char *src,
+                     int srcLen, unsigned char *dst, int dstSize) {
+    Output out(dst, dstSize);
+    unsigned int replaced = 0;
+    int i = state[PendingByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, MostPerStep) : 0;
+    while (i < srcLen) {
+        const unsigned char c = src[i];
+        if (state[PendingByte] != 0) {
+            const char32_t cp = DecodePair(state[PendingByte], c);
+            state[PendingByte] = 0;
+            if (cp != 0) {
+                out.MoveTo(out.Cursor() + PutUtf8(cp, out.Cursor()));
+                ++i;
+                continue;
+            }
+            out.MoveTo(out.Cursor() + PutUtf8(ReplacementCharacter, out.Cursor()));
+            ++replaced;
+        } else if (const Output::RunEnd end = out.UntestedEnds(i, srcLen, MostPerStep);
+                   IsLeadByte(c) ? end.pairs > i : end.steps > i) {
+            i = utf8Run(src, i, end, out, replaced); // takes c at least
+            continue;
+        } else if (out.Full()) {
+            break;
+        }
+        if (IsLeadByte(c))
+            state[PendingByte] = c;
+        else
+            out.MoveTo(out.Cursor() + PutUtf8(DecodeSingle(c), out.Cursor()));
+        ++i;
+    }
+    AddReplacements(replacements, replaced);
+    return {i, out.Finish()};
+}
+
+} // namespace nelkaconv
+
+CharsetStreamUtf8Out::CharsetStreamUtf8Out() : replacements(0) {
+    // The count follows the base class's fields; hosts allocate the objects.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    constexpr std::size_t pointer = sizeof(void *);
+    static_assert(offsetof(CharsetStreamUtf8Out, replacements) == pointer + 8);
+    static_assert(sizeof(CharsetStreamUtf8Out) == (pointer == 4 ? 16 : 24));
+#pragma GCC diagnostic pop
+}
+
+CharsetStreamUtf8Out::CharsetStreamUtf8Out(const CharsetStreamUtf8Out &other) = default;
+CharsetStreamUtf8Out &CharsetStreamUtf8Out::operator=(const CharsetStreamUtf8Out &other) = default;
+
+int CharsetStreamUtf8Out::Convert(const unsigned char *src, int srcLen, unsigned char *dst,
+                                  int dstSize, NelkaCharset charset) {
+    return Convert(src, srcLen, dst, dstSize, charset, nullptr);
+}
+
+int CharsetStreamUtf8Out::Convert(const unsigned char *src, int srcLen, unsigned char *dst,
+                                  int dstSize, NelkaCharset charset, int *written) {
+    using namespace nelkaconv;
+    const Converted done = charset == CharsetUtf8
+                               ? SjisToUtf8(state, replacements, src, srcLen, dst, dstSize)
+                               : PassThrough(src, srcLen, dst, dstSize);
+    if (written != nullptr)
+        *written = done.written;
+    return done.consumed;
+}
+
+int CharsetStreamUtf8Out::PendingInputBytes() const {
+    return state[nelkaconv::PendingByte] != 0 ? 1 : 0;
+}
+
+unsigned int CharsetStreamUtf8Out::ReplacementCount() const {
+    return replacements;
+}
+
+// A member of the exported class; Convert reaches the same conversion directly.
+int CharsetStreamUtf8Out::Sjis2Utf8(const unsigned char *src, int srcLen, unsigned char *dst,
+                                    int dstSize) {
+    return nelkaconv::SjisToUtf8(state, replacements, src, srcLen, dst, dstSize).consumed;
+}
