@@ -53,8 +53,8 @@ NELKACONV_RUN int sjisRun(const unsigned char *src, int i, int end, int srcLen, 
 
 // Tested before every sequence. Its first bytes wait in state for the rest,
 // which complete it without a test. A byte that cannot continue them ends a
-// maximal subpart, which becomes one geta mark, and starts the next unit in
-// the same step.
+// maximal subpart, which becomes one geta mark, written after the test of
+// that byte, which starts the next unit.
 Converted Utf8ToSjis(StreamState &state, unsigned int &replacements, const unsigned char *src,
                      int srcLen, unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
@@ -69,29 +69,30 @@ Converted Utf8ToSjis(StreamState &state, unsigned int &replacements, const unsig
     int i = state[HeldCountByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, MostPerStep) : 0;
     while (i < srcLen) {
         const unsigned char c = src[i];
-        if (const int held = state[HeldCountByte]; held != 0) {
-            const unsigned char lead = state[HeldBytes];
-            if (Continues(lead, held, c)) {
-                ++i;
-                if (held + 1 < SequenceLength(lead)) {
-                    state[HeldBytes + held] = c;
-                    state[HeldCountByte] = static_cast<unsigned char>(held + 1);
-                    continue;
-                }
-                unsigned char sequence[4] = {state[0], state[1], state[2], 0};
-                sequence[held] = c;
-                state[0] = state[1] = state[2] = state[3] = 0;
-                put(EncodeCodePoint(DecodeSequence(sequence, held + 1)));
+        const int held = state[HeldCountByte];
+        if (held != 0 && Continues(state[HeldBytes], held, c)) {
+            ++i;
+            if (held + 1 < SequenceLength(state[HeldBytes])) {
+                state[HeldBytes + held] = c;
+                state[HeldCountByte] = static_cast<unsigned char>(held + 1);
                 continue;
             }
+            unsigned char sequence[4] = {state[0], state[1], state[2], 0};
+            sequence[held] = c;
             state[0] = state[1] = state[2] = state[3] = 0;
-            put(0);
-        } else if (const int end = out.UntestedEnds(i, srcLen, MostPerStep).steps;
-                   end > i && i + SequenceLength(c) <= srcLen) {
+            put(EncodeCodePoint(DecodeSequence(sequence, held + 1)));
+            continue;
+        }
+        if (const int end = out.UntestedEnds(i, srcLen, MostPerStep).steps;
+            held == 0 && end > i && i + SequenceLength(c) <= srcLen) {
             i = sjisRun(src, i, end, srcLen, out, replaced); // takes c at least
             continue;
-        } else if (out.Full()) {
+        }
+        if (out.Full())
             break;
+        if (held != 0) {
+            state[0] = state[1] = state[2] = state[3] = 0;
+            put(0);
         }
         ++i;
         switch (SequenceLength(c)) {

@@ -52,37 +52,39 @@ NELKACONV_RUN int utf8Run(const unsigned char *src, int i, Output::RunEnd end, O
 
 // Tested before every character. A lead byte waits in state for the byte
 // after it, which completes the pair without a test. When the two form no
-// character, the lead byte alone becomes U+FFFD and the byte after it is a
-// character of its own, taken in the same step, so that a call that starts
-// with it still makes progress.
+// character, the lead byte alone becomes U+FFFD, written after the test of
+// the byte after it, which starts the next character.
 Converted SjisToUtf8(StreamState &state, unsigned int &replacements, const unsigned char *src,
                      int srcLen, unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
+    const auto put = [&](char32_t cp) { out.MoveTo(out.Cursor() + PutUtf8(cp, out.Cursor())); };
     unsigned int replaced = 0;
     int i = state[PendingByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, MostPerStep) : 0;
     while (i < srcLen) {
         const unsigned char c = src[i];
-        if (state[PendingByte] != 0) {
-            const char32_t cp = DecodePair(state[PendingByte], c);
+        const unsigned char lead = state[PendingByte];
+        if (const char32_t cp = lead != 0 ? DecodePair(lead, c) : 0; cp != 0) {
             state[PendingByte] = 0;
-            if (cp != 0) {
-                out.MoveTo(out.Cursor() + PutUtf8(cp, out.Cursor()));
-                ++i;
-                continue;
-            }
-            out.MoveTo(out.Cursor() + PutUtf8(ReplacementCharacter, out.Cursor()));
-            ++replaced;
-        } else if (const Output::RunEnd end = out.UntestedEnds(i, srcLen, MostPerStep);
-                   IsLeadByte(c) ? end.pairs > i : end.steps > i) {
+            put(cp);
+            ++i;
+            continue;
+        }
+        if (const Output::RunEnd end = out.UntestedEnds(i, srcLen, MostPerStep);
+            lead == 0 && (IsLeadByte(c) ? end.pairs > i : end.steps > i)) {
             i = utf8Run(src, i, end, out, replaced); // takes c at least
             continue;
-        } else if (out.Full()) {
+        }
+        if (out.Full())
             break;
+        if (lead != 0) {
+            state[PendingByte] = 0;
+            put(ReplacementCharacter);
+            ++replaced;
         }
         if (IsLeadByte(c))
             state[PendingByte] = c;
         else
-            out.MoveTo(out.Cursor() + PutUtf8(DecodeSingle(c), out.Cursor()));
+            put(DecodeSingle(c));
         ++i;
     }
     AddReplacements(replacements, replaced);

@@ -20,27 +20,27 @@ void putSjis(Output &out, std::uint16_t code) {
 
 // Tested before every character. A lead byte waits in state for the byte
 // after it, which completes the pair without a test. When the two form no
-// character, the lead byte alone becomes U+FFFD and the byte after it is a
-// character of its own, taken in the same step, so that a call that starts
-// with it still makes progress.
+// character, the lead byte alone becomes U+FFFD, written after the test of
+// the byte after it, which starts the next character.
 Converted SjisToUtf8(StreamState &state, unsigned int &replacements, const unsigned char *src,
                      int srcLen, unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
     int i = 0;
     while (i < srcLen) {
         const unsigned char c = src[i];
-        if (state[PendingByte] != 0) {
-            const char32_t cp = DecodePair(state[PendingByte], c);
+        const unsigned char lead = state[PendingByte];
+        if (const char32_t cp = lead != 0 ? DecodePair(lead, c) : 0; cp != 0) {
             state[PendingByte] = 0;
-            if (cp != 0) {
-                putUtf8(out, cp);
-                ++i;
-                continue;
-            }
+            putUtf8(out, cp);
+            ++i;
+            continue;
+        }
+        if (out.Full())
+            break;
+        if (lead != 0) {
+            state[PendingByte] = 0;
             putUtf8(out, ReplacementCharacter);
             AddReplacements(replacements, 1);
-        } else if (out.Full()) {
-            break;
         }
         if (IsLeadByte(c))
             state[PendingByte] = c;
@@ -53,46 +53,45 @@ Converted SjisToUtf8(StreamState &state, unsigned int &replacements, const unsig
 
 // Tested before every sequence. Its first bytes wait in state for the rest,
 // which complete it without a test. A byte that cannot continue them ends a
-// maximal subpart, which becomes one geta mark, and starts the next unit in
-// the same step.
+// maximal subpart, which becomes one geta mark, written after the test of
+// that byte, which starts the next unit.
 Converted Utf8ToSjis(StreamState &state, unsigned int &replacements, const unsigned char *src,
                      int srcLen, unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
-    const auto replace = [&] {
-        putSjis(out, GetaCode);
-        AddReplacements(replacements, 1);
+    const auto put = [&](std::uint16_t code) {
+        if (code == 0) {
+            code = GetaCode;
+            AddReplacements(replacements, 1);
+        }
+        putSjis(out, code);
     };
     int i = 0;
     while (i < srcLen) {
         const unsigned char c = src[i];
-        if (const int held = state[HeldCountByte]; held != 0) {
-            const unsigned char lead = state[HeldBytes];
-            if (Continues(lead, held, c)) {
-                ++i;
-                if (held + 1 < SequenceLength(lead)) {
-                    state[HeldBytes + held] = c;
-                    state[HeldCountByte] = static_cast<unsigned char>(held + 1);
-                    continue;
-                }
-                unsigned char sequence[4] = {state[0], state[1], state[2], 0};
-                sequence[held] = c;
-                state[0] = state[1] = state[2] = state[3] = 0;
-                const std::uint16_t code = EncodeCodePoint(DecodeSequence(sequence, held + 1));
-                if (code != 0)
-                    putSjis(out, code);
-                else
-                    replace();
+        const int held = state[HeldCountByte];
+        if (held != 0 && Continues(state[HeldBytes], held, c)) {
+            ++i;
+            if (held + 1 < SequenceLength(state[HeldBytes])) {
+                state[HeldBytes + held] = c;
+                state[HeldCountByte] = static_cast<unsigned char>(held + 1);
                 continue;
             }
+            unsigned char sequence[4] = {state[0], state[1], state[2], 0};
+            sequence[held] = c;
             state[0] = state[1] = state[2] = state[3] = 0;
-            replace();
-        } else if (out.Full()) {
+            put(EncodeCodePoint(DecodeSequence(sequence, held + 1)));
+            continue;
+        }
+        if (out.Full())
             break;
+        if (held != 0) {
+            state[0] = state[1] = state[2] = state[3] = 0;
+            put(0);
         }
         ++i;
         switch (SequenceLength(c)) {
         case 0:
-            replace();
+            put(0);
             break;
         case 1:
             out.Put(c);

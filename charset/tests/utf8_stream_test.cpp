@@ -103,6 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
             Utf8,
             12,
             {{"93 FA 93 FA 93 FA", "E6 97 A5", 2, 0, 0}, {"93 FA 93 FA", "E6 97 A5", 2, 0, 0}}},
+        // A lead byte without a pair is replaced only once the byte after it
+        // passed the test: a chain of them stops too.
+        Utf8Case{"StopsInAChainOfLeadBytes", Utf8, 12, {{"85 85 85 85 41", "EF BF BD", 2, 1, 1}}},
         Utf8Case{"OtherCharsetsPassShiftJis",
                  CharsetShiftJis,
                  Large,
@@ -186,6 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                  Utf8,
                  12,
                  {{"E6 97 A5 E6 97 A5", "93 FA", 3, 0, 0}, {"E6 97 A5", "93 FA", 3, 0, 0}}},
+        Utf8Case{"StopsInAChainOfBrokenSequences",
+                 Utf8,
+                 12,
+                 {{"E3 C2 E3 C2 E3 C2 41", "81 AC", 2, 1, 1}}},
         Utf8Case{"OtherCharsetsPassShiftJis",
                  CharsetEucJp,
                  Large,
