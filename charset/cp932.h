@@ -4,36 +4,41 @@
 // 0xFD-0xFF as U+F8F0-U+F8F3), and the code points it encodes one way only
 // (U+301C as 81 60, U+2016 as 81 61, U+2212 as 81 7C, U+00A2, U+00A3, U+00AC).
 // The tables are generated from the codec by tools/cp932_tables.py into
-// cp932_tables.cpp; a test holds them to it.
+// cp932_tables.h; a test holds them to it. They hold:
+// - Cp932Singles: the code point of each byte that is a character alone
+//   (0 for the lead bytes);
+// - Cp932Pairs: the code point of each lead byte (a row, in byte order) and
+//   second byte, 0 where the codec decodes no character;
+// - Cp932Blocks and Cp932BlockOf: the Shift_JIS code of each code point of
+//   the Basic Multilingual Plane from U+0080 on, 0 where the codec encodes
+//   none, in blocks of 256 code points; identical blocks are stored once
+//   (block 0 is the empty one).
 #ifndef NELKACONV_CP932_H
 #define NELKACONV_CP932_H
 
+#include "cp932_tables.h"
 #include "hankaku.h"
 #include "sjis.h"
+
+#include <array>
 
 #include <cstdint>
 
 namespace nelkaconv {
 
-// The lead bytes 0x81-0x9F and 0xE0-0xFC, each a row of Cp932Pairs.
-constexpr int Cp932LeadBytes = 60;
-constexpr int Cp932BlockCount = 108;
-
-extern const std::uint16_t Cp932Singles[256];
-extern const std::uint16_t Cp932Pairs[Cp932LeadBytes][256];
-extern const std::uint8_t Cp932BlockOf[256];
-extern const std::uint16_t Cp932Blocks[Cp932BlockCount][256];
-
 // The code point of a byte that is no lead byte.
-inline char32_t DecodeSingle(unsigned char b) {
+constexpr char32_t DecodeSingle(unsigned char b) {
     return Cp932Singles[b];
 }
 
 // The code point of a lead byte and the byte after it, or 0 when the codec
 // decodes none: then the lead byte alone is a malformed unit, and the byte
 // after it starts the next one.
-inline char32_t DecodePair(unsigned char lead, unsigned char trail) {
-    return Cp932Pairs[lead - (lead < 0xA0 ? 0x81 : 0xC1)][trail];
+constexpr int RowOf(unsigned char lead) {
+    return lead - (lead < 0xA0 ? 0x81 : 0xC1);
+}
+constexpr char32_t DecodePair(unsigned char lead, unsigned char trail) {
+    return Cp932Pairs[RowOf(lead)][trail];
 }
 
 // The Shift_JIS code of a code point from U+0080 on (a single byte below

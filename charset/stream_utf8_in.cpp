@@ -15,6 +15,21 @@ namespace {
 // The most a step writes: a double-byte character or the geta mark.
 constexpr int MostPerStep = 2;
 
+// Writes the Shift_JIS code of a code point, or the geta mark and a count
+// when it has none. Both bytes are written either way (the second of a
+// single byte is left for the next step to overwrite), which spares a branch
+// that kana and kanji would take at random; the step's room holds them.
+inline unsigned char *putCode(std::uint16_t code, unsigned char *o, unsigned int &replaced) {
+    if (code == 0) {
+        code = GetaCode;
+        ++replaced;
+    }
+    const bool pair = code > 0xFF;
+    o[0] = static_cast<unsigned char>(pair ? code >> 8 : code);
+    o[1] = static_cast<unsigned char>(code);
+    return o + 1 + pair;
+}
+
 // Utf8ToSjis's steps from src[i] on while they start before end, with
 // nothing held, none of them tested: the caller chose the end so that every
 // test would pass. A step is a sequence, a maximal subpart of one, or a byte
@@ -29,20 +44,28 @@ NELKACONV_RUN int sjisRun(const unsigned char *src, int i, int end, int srcLen, 
             i = CopyAscii(src, i, end, o);
             continue;
         }
-        const int length = SequenceLength(c);
+        // Three-byte sequences, all of kana and kanji, in a loop of their
+        // own while they are well-formed: continuation bytes, no overlong
+        // form, no surrogate.
+        for (; i < end && i + 3 <= srcLen && (src[i] & 0xF0) == 0xE0; i += 3) {
+            const unsigned char b1 = src[i + 1], b2 = src[i + 2];
+            const char32_t cp =
+                char32_t(src[i] & 0x0F) << 12 | char32_t(b1 & 0x3F) << 6 | (b2 & 0x3F);
+            if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80 || cp < 0x800 ||
+                (cp >= 0xD800 && cp < 0xE000))
+                break;
+            o = putCode(EncodeCodePoint(cp), o, replaced);
+        }
+        if (i >= end || src[i] < 0x80)
+            continue;
+        const int length = SequenceLength(src[i]);
         if (i + length > srcLen)
             break;
         int valid = 1; // the maximal subpart's length
-        while (valid < length && Continues(c, valid, src[i + valid]))
+        while (valid < length && Continues(src[i], valid, src[i + valid]))
             ++valid;
-        const std::uint16_t code =
-            valid == length ? EncodeCodePoint(DecodeSequence(src + i, length)) : 0;
-        if (code != 0) {
-            o += PutSjis(code, o);
-        } else {
-            o += PutSjis(GetaCode, o);
-            ++replaced;
-        }
+        o = putCode(valid == length ? EncodeCodePoint(DecodeSequence(src + i, length)) : 0, o,
+                    replaced);
         i += valid;
     }
     out.MoveTo(o);

@@ -6,7 +6,9 @@
 #include "output_space.h"
 #include "utf8.h"
 
+#include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace nelkaconv {
 
@@ -14,6 +16,43 @@ namespace {
 
 // The most a step writes: a character of code page 932, or U+FFFD, in UTF-8.
 constexpr int MostPerStep = 3;
+
+// The code page's characters in their UTF-8 form, for the runs: three bytes
+// stored at once, of which `length` count (a character of two bytes leaves
+// its third for the next write to overwrite, which the step's room holds).
+// Made from the code-point tables at compile time; length 0 where a pair is
+// none.
+struct Utf8Form {
+    std::array<unsigned char, 3> bytes;
+    unsigned char length;
+};
+
+constexpr Utf8Form formOf(char32_t cp) {
+    unsigned char bytes[3] = {};
+    const int length = PutUtf8(cp, bytes);
+    return {{bytes[0], bytes[1], bytes[2]}, static_cast<unsigned char>(length)};
+}
+
+inline constexpr auto PairForms = [] {
+    std::array<std::array<Utf8Form, 256>, Cp932LeadBytes> forms{};
+    for (int row = 0; row < Cp932LeadBytes; ++row)
+        for (int trail = 0; trail < 256; ++trail)
+            if (const char32_t cp = Cp932Pairs[row][trail]; cp != 0)
+                forms[row][trail] = formOf(cp);
+    return forms;
+}();
+
+inline constexpr auto SingleForms = [] {
+    std::array<Utf8Form, 256> forms{};
+    for (int b = 0; b < 256; ++b)
+        forms[b] = formOf(Cp932Singles[b]);
+    return forms;
+}();
+
+inline unsigned char *putForm(const Utf8Form &form, unsigned char *o) {
+    std::memcpy(o, form.bytes.data(), form.bytes.size());
+    return o + form.length;
+}
 
 // SjisToUtf8's steps from src[i] on while they start before their end, with
 // nothing pending, none of them tested: the caller chose the ends so that
@@ -29,9 +68,9 @@ NELKACONV_RUN int utf8Run(const unsigned char *src, int i, Output::RunEnd end, O
             if (i >= end.pairs)
                 break;
             do {
-                const char32_t cp = DecodePair(src[i], src[i + 1]);
-                if (cp != 0) {
-                    o += PutUtf8(cp, o);
+                const Utf8Form &form = PairForms[RowOf(src[i])][src[i + 1]];
+                if (form.length != 0) {
+                    o = putForm(form, o);
                     i += 2;
                 } else {
                     o += PutUtf8(ReplacementCharacter, o);
@@ -40,8 +79,9 @@ NELKACONV_RUN int utf8Run(const unsigned char *src, int i, Output::RunEnd end, O
                 }
             } while (i < end.pairs && IsLeadByte(src[i]));
         } else {
-            o += PutUtf8(DecodeSingle(c), o);
-            ++i;
+            do
+                o = putForm(SingleForms[src[i++]], o);
+            while (i < end.steps && src[i] >= 0x80 && !IsLeadByte(src[i]));
         }
     }
     out.MoveTo(o);

@@ -72,7 +72,7 @@ constexpr char32_t ReplacementCharacter = 0xFFFD;
 
 // Writes the UTF-8 form of cp, a code point of the Basic Multilingual Plane
 // (the only plane code page 932 decodes to), at o; returns its length.
-inline int PutUtf8(char32_t cp, unsigned char *o) {
+constexpr int PutUtf8(char32_t cp, unsigned char *o) {
     if (cp < 0x80) {
         o[0] = static_cast<unsigned char>(cp);
         return 1;
