@@ -119,6 +119,16 @@ Bytes convertWhole(const Bytes &input, NelkaCharset charset, bool hankakuKana) {
     return convertWhole(stream, input, charset);
 }
 
+// The piece sizes the property tests take: every size up to 64, then a few
+// that cut long texts at odd places and the host's usual 4 KiB.
+inline std::vector<std::size_t> pieceSizes() {
+    std::vector<std::size_t> sizes;
+    for (std::size_t size = 1; size <= 64; ++size)
+        sizes.push_back(size);
+    sizes.insert(sizes.end(), {100, 777, 4096});
+    return sizes;
+}
+
 // Feeds input in pieces of pieceSize, each passed again from where the last
 // call stopped, with a random dstSize of 12 and up for every call.
 template <class Stream>

@@ -58,11 +58,7 @@ template <class Stream> void checkPieceSizes(const Direction &d) {
     const Bytes whole = harness::convertWhole<Stream>(d.input, d.charset, d.hankakuKana);
     const Bytes expected = d.compareDecoded ? isoToSjis(whole) : whole;
     std::mt19937 rng(7);
-    std::vector<std::size_t> sizes;
-    for (std::size_t size = 1; size <= 64; ++size)
-        sizes.push_back(size);
-    sizes.insert(sizes.end(), {100, 777, 4096});
-    for (std::size_t size : sizes) {
+    for (std::size_t size : harness::pieceSizes()) {
         Stream stream;
         stream.EnableHankakuKana(d.hankakuKana);
         const Bytes pieces = harness::convertInPieces(stream, d.input, d.charset, size, rng);

@@ -242,11 +242,7 @@ template <class Stream> void checkPieceSizes(const Bytes &input) {
     const Bytes expected = harness::convertWhole(whole, input, CharsetUtf8);
     ASSERT_GT(whole.ReplacementCount(), 0u);
     std::mt19937 rng(11);
-    std::vector<std::size_t> sizes;
-    for (std::size_t size = 1; size <= 64; ++size)
-        sizes.push_back(size);
-    sizes.insert(sizes.end(), {100, 777, 4096});
-    for (std::size_t size : sizes) {
+    for (std::size_t size : harness::pieceSizes()) {
         Stream stream;
         const Bytes pieces = harness::convertInPieces(stream, input, CharsetUtf8, size, rng);
         ASSERT_EQ(hex(pieces), hex(expected)) << "pieces of " << size;
