@@ -171,7 +171,7 @@ TEST_F(ClientHandles, HandleOfTheWrongSizeIsRefusedWithInvalidHandle) {
     QuordaHandle damaged{7, clientOf(handle)};
     const std::size_t mark = journal().size();
     for (const auto &c : handleCalls()) {
-        clientOf(handle)->lastError = 0x5E5E5E5E;
+        clientOf(handle)->lastError = kSentinel;
         EXPECT_EQ(c.call(api, &damaged), 0) << c.name;
         EXPECT_EQ(clientOf(handle)->lastError, QUORDA_ERR_INVALID_HANDLE) << c.name;
         EXPECT_EQ(api.GetLastErrorCode(&damaged), QUORDA_ERR_INVALID_HANDLE) << c.name;

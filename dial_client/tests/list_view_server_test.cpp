@@ -3,9 +3,9 @@
 // the calling thread. Each call starts a server (about a second under Wine),
 // so each row here carries several checks.
 #include "list_view_fixture.h"
+#include "word_format.h"
 
 #include <cctype>
-#include <cstdio>
 
 namespace quordakit_tests {
 namespace {
@@ -81,12 +81,6 @@ const Delivery deliveries[] = {
      nullptr,
      "0x00000000"},
 };
-
-std::string hexWord(int32_t word) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08x", static_cast<uint32_t>(word));
-    return text;
-}
 
 // The server's reading of the record and of an item, for ASCII texts.
 std::string decodedRecord(int32_t count, const std::string &titleField) {

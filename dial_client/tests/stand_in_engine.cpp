@@ -1,7 +1,8 @@
 #include "stand_in_engine.h"
 
+#include "word_format.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -94,9 +95,7 @@ void StandInEngineTest::setOption(const char *name, const char *value) {
 }
 
 void StandInEngineTest::setEngineVersion(uint32_t version) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08x", version);
-    setOption("QUORDA_SIM_VERSION", text);
+    setOption("QUORDA_SIM_VERSION", hexWord(version).c_str());
 }
 
 std::vector<std::string> StandInEngineTest::journal() const {
@@ -119,8 +118,8 @@ LSTATUS setRegistryValue(HKEY key, const char *name, const std::string &bytes, D
                           DWORD(bytes.size()));
 }
 
-std::vector<unsigned char> journalBytes(const std::string &line) {
-    std::vector<unsigned char> bytes;
+Bytes journalBytes(const std::string &line) {
+    Bytes bytes;
     const std::size_t start = line.find("bytes: ");
     if (start == std::string::npos)
         return bytes;

@@ -3,6 +3,8 @@
 // its journal.
 #pragma once
 
+#include "word_format.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -59,6 +61,6 @@ class StandInEngineTest : public ::testing::Test {
 LSTATUS setRegistryValue(HKEY key, const char *name, const std::string &bytes, DWORD type);
 
 // The bytes of a journal line "... bytes: 0a 1b ...".
-std::vector<unsigned char> journalBytes(const std::string &line);
+Bytes journalBytes(const std::string &line);
 
 } // namespace quordakit_tests
