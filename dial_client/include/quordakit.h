@@ -71,7 +71,7 @@ QUORDA_API int32_t QUORDA_CALL Quorda_Close(QuordaHandle *handle);
 QUORDA_API int32_t QUORDA_CALL Quorda_GetVersion(QuordaHandle *handle, uint32_t *version);
 
 /* The last error code left in the client: QUORDA_ERR_INVALID_HANDLE for a
- * null handle. */
+ * null handle, or one that names no client. */
 QUORDA_API uint32_t QUORDA_CALL Quorda_GetLastErrorCode(QuordaHandle *handle);
 
 /* The identifier of the window message "TarvelQuorda" by which the engine
