@@ -176,5 +176,30 @@ TEST_F(ListViewTest, ItemArrayThatCannotBeAllocated) {
     EXPECT_EQ(api.Close(handle), 1);
 }
 
+// A server that ends inside the call never answers: the status that the
+// proxy returns then is the transport's, not the server's, and the list may
+// never have arrived. The call fails, with the server object released and
+// COM brought down as after any other failure.
+TEST_F(ListViewTest, ServerThatDiesInTheCall) {
+    setOption("QUORDA_SIM_LIST_VIEW_EXIT", "3");
+    static const ListItemRecord oneItem[] = {{0, "One", 0, 0}};
+    QuordaHandle *handle = openEngine(0x00040000);
+    ASSERT_NE(handle, nullptr);
+    const std::size_t mark = journal().size();
+    int32_t result = -1;
+    const ComTrace com = traceCom(Apartment::None, [&] {
+        result = api.SetListViewState(handle, "List", oneItem, 1, 1, 2, 3, 4);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(api.GetLastErrorCode(handle), kSentinel);
+    EXPECT_EQ(com.initializeCalls, 1);
+    EXPECT_EQ(com.uninitializeCalls, 1);
+    EXPECT_EQ(com.after, Apartment::None);
+    EXPECT_EQ(journalFrom(mark), (std::vector<std::string>{"list view server: object created",
+                                                           "list view server: exiting inside "
+                                                           "SetListView"}));
+    EXPECT_EQ(api.Close(handle), 1);
+}
+
 } // namespace
 } // namespace quordakit_tests

@@ -17,7 +17,7 @@ constexpr char kEngineKey[] = "Software\\Tarvel Corporation\\Shared Info\\Shared
 constexpr char kEngineValue[] = "Quorda.dll";
 
 constexpr const char *kOptions[] = {"QUORDA_SIM_VERSION", "QUORDA_SIM_RESULT", "QUORDA_SIM_FAIL",
-                                    "QUORDA_SIM_LIST_VIEW_STATUS"};
+                                    "QUORDA_SIM_LIST_VIEW_STATUS", "QUORDA_SIM_LIST_VIEW_EXIT"};
 constexpr const char *kVariants[] = {kFullEngine, kOpenCloseOnlyEngine, kEngineWithoutVersion,
                                      kEngineWithoutLaunch};
 

@@ -43,7 +43,7 @@ class StandInEngineTest : public ::testing::Test {
     void removeEngineKey();
 
     // QUORDA_SIM_VERSION, QUORDA_SIM_RESULT, QUORDA_SIM_FAIL,
-    // QUORDA_SIM_LIST_VIEW_STATUS; null unsets.
+    // QUORDA_SIM_LIST_VIEW_STATUS, QUORDA_SIM_LIST_VIEW_EXIT; null unsets.
     static void setOption(const char *name, const char *value);
     static void setEngineVersion(uint32_t version);
 

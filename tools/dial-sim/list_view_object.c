@@ -51,6 +51,11 @@ static HRESULT STDMETHODCALLTYPE objectSetListView(IListViewServer *This, ULONG 
                                                    const ServerListRecord *record, LONG itemCount,
                                                    const ServerListItemRecord *items) {
     (void)This;
+    const uint32_t exitCode = simListViewExit();
+    if (exitCode != 0) {
+        journalServerEvent("exiting inside SetListView");
+        ExitProcess(exitCode);
+    }
     const HRESULT status = simListViewStatus();
     journalSetListView(clientId, record, itemCount, items, status);
     return status;

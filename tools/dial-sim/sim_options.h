@@ -12,6 +12,10 @@
  *                       the status the server's SetListView returns (default
  *                       0, S_OK). The server is a process of its own: it sees
  *                       the environment it was started with.
+ *   QUORDA_SIM_LIST_VIEW_EXIT
+ *                       when nonzero, the server's SetListView journals that
+ *                       it is exiting and ends the server's process with
+ *                       this exit code instead of answering (default 0).
  *
  * Numbers are decimal, or hex with 0x.
  */
@@ -26,5 +30,7 @@ int32_t simResult(void);
 int simFails(const char *entryPoint);
 /* A COM status (HRESULT), as a 32-bit word. */
 int32_t simListViewStatus(void);
+/* 0, or the exit code with which SetListView ends the server. */
+uint32_t simListViewExit(void);
 
 #endif
