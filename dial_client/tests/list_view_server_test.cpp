@@ -201,5 +201,46 @@ TEST_F(ListViewTest, ServerThatDiesInTheCall) {
     EXPECT_EQ(api.Close(handle), 1);
 }
 
+// The server's wait is for a client that has gone idle, not a bound on a
+// call: a list of 10^6 items, which the server journals line by line, is
+// served whole however long that takes. The idle wait is cut to 2.5 s here:
+// less than such a call takes (about 2.6 s after the object's creation, for
+// two million journal lines), more than a server start takes to see its
+// object created (about 1.1 s).
+TEST_F(ListViewTest, MillionItemsThroughTheJournallingServer) {
+    setOption("QUORDA_SIM_SERVER_IDLE_MS", "2500");
+    constexpr int32_t kCount = 1000000;
+    std::vector<ListItemRecord> items;
+    items.reserve(kCount);
+    for (int32_t i = 0; i < kCount; ++i)
+        items.push_back({0, "Item", i, -i});
+    QuordaHandle *handle = openEngine(0x00040000);
+    ASSERT_NE(handle, nullptr);
+    const std::size_t mark = journal().size();
+    int32_t result = -1;
+    const ComTrace com = traceCom(Apartment::None, [&] {
+        result = api.SetListViewState(handle, "List", items.data(), kCount, 1, 2, 3, 4);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(com.uninitializeCalls, 1);
+
+    // Every item arrived, in order: its decoded line and its bytes line.
+    std::size_t line = 0, wrong = 0;
+    std::string last;
+    readJournal([&](const std::string &text) {
+        if (line >= mark + 4 && line < mark + 4 + 2 * kCount && (line - mark) % 2 == 0) {
+            const std::size_t i = (line - mark - 4) / 2;
+            if (text != decodedItem(i, "Item", items[i]) && ++wrong <= 3)
+                ADD_FAILURE() << text;
+        }
+        last = text;
+        ++line;
+    });
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(line - mark, 5 + 2 * std::size_t(kCount));
+    EXPECT_EQ(last, "list view server: object released");
+    EXPECT_EQ(api.Close(handle), 1);
+}
+
 } // namespace
 } // namespace quordakit_tests

@@ -16,8 +16,9 @@ constexpr char kVendorKey[] = "Software\\Tarvel Corporation";
 constexpr char kEngineKey[] = "Software\\Tarvel Corporation\\Shared Info\\Shared Dlls";
 constexpr char kEngineValue[] = "Quorda.dll";
 
-constexpr const char *kOptions[] = {"QUORDA_SIM_VERSION", "QUORDA_SIM_RESULT", "QUORDA_SIM_FAIL",
-                                    "QUORDA_SIM_LIST_VIEW_STATUS", "QUORDA_SIM_LIST_VIEW_EXIT"};
+constexpr const char *kOptions[] = {"QUORDA_SIM_VERSION",        "QUORDA_SIM_RESULT",
+                                    "QUORDA_SIM_FAIL",           "QUORDA_SIM_LIST_VIEW_STATUS",
+                                    "QUORDA_SIM_LIST_VIEW_EXIT", "QUORDA_SIM_SERVER_IDLE_MS"};
 constexpr const char *kVariants[] = {kFullEngine, kOpenCloseOnlyEngine, kEngineWithoutVersion,
                                      kEngineWithoutLaunch};
 
@@ -100,10 +101,14 @@ void StandInEngineTest::setEngineVersion(uint32_t version) {
 
 std::vector<std::string> StandInEngineTest::journal() const {
     std::vector<std::string> lines;
+    readJournal([&](const std::string &line) { lines.push_back(line); });
+    return lines;
+}
+
+void StandInEngineTest::readJournal(const std::function<void(const std::string &)> &take) const {
     std::ifstream file(journalPath_);
     for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
-    return lines;
+        take(line);
 }
 
 std::vector<std::string> StandInEngineTest::journalFrom(std::size_t mark) const {

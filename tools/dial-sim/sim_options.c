@@ -47,3 +47,7 @@ int32_t simListViewStatus(void) {
 uint32_t simListViewExit(void) {
     return numberOption("QUORDA_SIM_LIST_VIEW_EXIT", 0);
 }
+
+uint32_t simServerIdleMs(void) {
+    return numberOption("QUORDA_SIM_SERVER_IDLE_MS", 60000);
+}

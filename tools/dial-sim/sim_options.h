@@ -16,6 +16,10 @@
  *                       when nonzero, the server's SetListView journals that
  *                       it is exiting and ends the server's process with
  *                       this exit code instead of answering (default 0).
+ *   QUORDA_SIM_SERVER_IDLE_MS
+ *                       how long, in milliseconds, a started server waits
+ *                       with no object created, or with no call made or
+ *                       running, before it gives up (default 60000).
  *
  * Numbers are decimal, or hex with 0x.
  */
@@ -32,5 +36,6 @@ int simFails(const char *entryPoint);
 int32_t simListViewStatus(void);
 /* 0, or the exit code with which SetListView ends the server. */
 uint32_t simListViewExit(void);
+uint32_t simServerIdleMs(void);
 
 #endif
