@@ -130,11 +130,13 @@ typedef struct ListItemRecord {
  * (null counts as empty) is copied into 32 bytes: a title of 32 bytes or more
  * loses its end and its terminating zero. Each item text is cut to at most 31
  * bytes without splitting a double-byte character; a character that would be
- * split at the limit becomes a space. A negative itemCount is refused with 0,
- * and items may be null when itemCount is 0. The call brings COM up on the
- * calling thread for its duration, as a single-threaded apartment when the
- * thread has none, and leaves the thread's apartment as it found it; the server
- * object it creates lives only for the call. */
+ * split at the limit becomes a space. Under UTF-8 as the ANSI code page (65001,
+ * which a host can choose in its manifest) the cut falls between characters,
+ * and a character that would be split is left out whole. A negative itemCount
+ * is refused with 0, and items may be null when itemCount is 0. The call brings
+ * COM up on the calling thread for its duration, as a single-threaded apartment
+ * when the thread has none, and leaves the thread's apartment as it found it;
+ * the server object it creates lives only for the call. */
 QUORDA_API int32_t QUORDA_CALL Quorda_SetListViewState(QuordaHandle *handle, const char *title,
                                                        const ListItemRecord *items,
                                                        int32_t itemCount, int32_t listParam1,
