@@ -125,7 +125,7 @@ TEST(Utf8Cut, BytesThatFormNoSequence) {
         {"a complete pair, then a stray byte at the limit", a29 + "\xc3\xa9\x80", 31},
         {"a lead byte at 30 whose sequence is cut short past the limit", a30 + "\xe3\x81z", 30},
         {"a four-byte lead at 28 and continuations to the limit", a28 + "\xf0\x9f\x98\x80", 28},
-        {"a four-byte sequence ending at 30", a27 + "\xf0\x9f\x98\x80" "b", 31},
+        {"a four-byte sequence ending at 30", a27 + "\xf0\x9f\x98\x80" + 'b', 31},
     };
     for (const auto &c : cases)
         EXPECT_EQ(quordakit::utf8FittedLength(c.text.c_str()), c.kept) << c.what;
