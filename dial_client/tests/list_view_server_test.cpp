@@ -154,51 +154,51 @@ INSTANTIATE_TEST_SUITE_P(, ListViewServerDeliveries, ::testing::ValuesIn(deliver
                              return name;
                          });
 
-// The largest count that can be sized asks for an array of almost 2 GiB,
-// which a 32-bit process cannot have: the server object is released and COM
-// brought down before the call gives up.
-TEST_F(ListViewTest, ItemArrayThatCannotBeAllocated) {
-    static const ListItemRecord oneItem[] = {{0, "One", 0, 0}};
-    QuordaHandle *handle = openEngine(0x00040000);
-    ASSERT_NE(handle, nullptr);
-    const std::size_t mark = journal().size();
-    int32_t result = -1;
-    const ComTrace com = traceCom(Apartment::None, [&] {
-        result = api.SetListViewState(handle, "List", oneItem, kLargestSizableCount, 1, 2, 3, 4);
-    });
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(api.GetLastErrorCode(handle), kSentinel);
-    EXPECT_EQ(com.initializeCalls, 1);
-    EXPECT_EQ(com.uninitializeCalls, 1);
-    EXPECT_EQ(com.after, Apartment::None);
-    EXPECT_EQ(journalFrom(mark), (std::vector<std::string>{"list view server: object created",
-                                                           "list view server: object released"}));
-    EXPECT_EQ(api.Close(handle), 1);
-}
+// Failures after the server object was created: the object is released and
+// COM brought down before the call gives up with 0.
+struct LateFailure {
+    const char *name;
+    const char *serverExit; // QUORDA_SIM_LIST_VIEW_EXIT; null: the server answers
+    int32_t count;
+    std::vector<std::string> serverLines;
+};
 
-// A server that ends inside the call never answers: the status that the
-// proxy returns then is the transport's, not the server's, and the list may
-// never have arrived. The call fails, with the server object released and
-// COM brought down as after any other failure.
-TEST_F(ListViewTest, ServerThatDiesInTheCall) {
-    setOption("QUORDA_SIM_LIST_VIEW_EXIT", "3");
+const LateFailure lateFailures[] = {
+    // The largest count that can be sized asks for an array of almost 2 GiB,
+    // which a 32-bit process cannot have.
+    {"item array that cannot be allocated",
+     nullptr,
+     kLargestSizableCount,
+     {"list view server: object created", "list view server: object released"}},
+    // A server that ends inside the call never answers: the status that the
+    // proxy returns then is the transport's, not the server's, and the list
+    // may never have arrived.
+    {"server that dies in the call",
+     "3",
+     1,
+     {"list view server: object created", "list view server: exiting inside SetListView"}},
+};
+
+TEST_F(ListViewTest, FailuresAfterTheServerWasCreated) {
     static const ListItemRecord oneItem[] = {{0, "One", 0, 0}};
-    QuordaHandle *handle = openEngine(0x00040000);
-    ASSERT_NE(handle, nullptr);
-    const std::size_t mark = journal().size();
-    int32_t result = -1;
-    const ComTrace com = traceCom(Apartment::None, [&] {
-        result = api.SetListViewState(handle, "List", oneItem, 1, 1, 2, 3, 4);
-    });
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(api.GetLastErrorCode(handle), kSentinel);
-    EXPECT_EQ(com.initializeCalls, 1);
-    EXPECT_EQ(com.uninitializeCalls, 1);
-    EXPECT_EQ(com.after, Apartment::None);
-    EXPECT_EQ(journalFrom(mark), (std::vector<std::string>{"list view server: object created",
-                                                           "list view server: exiting inside "
-                                                           "SetListView"}));
-    EXPECT_EQ(api.Close(handle), 1);
+    for (const LateFailure &f : lateFailures) {
+        SCOPED_TRACE(f.name);
+        setOption("QUORDA_SIM_LIST_VIEW_EXIT", f.serverExit);
+        QuordaHandle *handle = openEngine(0x00040000);
+        ASSERT_NE(handle, nullptr);
+        const std::size_t mark = journal().size();
+        int32_t result = -1;
+        const ComTrace com = traceCom(Apartment::None, [&] {
+            result = api.SetListViewState(handle, "List", oneItem, f.count, 1, 2, 3, 4);
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(api.GetLastErrorCode(handle), kSentinel);
+        EXPECT_EQ(com.initializeCalls, 1);
+        EXPECT_EQ(com.uninitializeCalls, 1);
+        EXPECT_EQ(com.after, Apartment::None);
+        EXPECT_EQ(journalFrom(mark), f.serverLines);
+        EXPECT_EQ(api.Close(handle), 1);
+    }
 }
 
 // The server's wait is for a client that has gone idle, not a bound on a
