@@ -66,7 +66,7 @@ typedef struct ListRecord {
 static_assert(sizeof(void *) == 4, "the records are laid out for 32-bit Windows");
 
 /* One check per field, for every record here and in
- * list_view_server_interface.h: the blocks look alike by design, so that a
+ * list_view_server_interface.h: the blocks look alike on purpose, so that a
  * failing check names the very field that moved. */
 
 static_assert(sizeof(EngineClient) == 20, "EngineClient prefix");
