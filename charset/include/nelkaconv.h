@@ -205,7 +205,7 @@ class NELKACONV_API CharsetStreamUtf8Out : public CharsetStream {
     int PendingInputBytes() const;
 
     /* U+FFFD written since construction (copied with the object), stopping
-     * at the largest unsigned int. Zero means nothing was lost. */
+     * at the largest unsigned int. Zero means nothing was replaced. */
     unsigned int ReplacementCount() const;
 
   private:
