@@ -12,17 +12,17 @@
 
 namespace nelkaconv::reference {
 
-Converted PassThrough(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
+Converted ShiftJis2ShiftJis(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
 
-Converted SjisToEuc(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
-                    int dstSize);
-Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned char *src,
-                          int srcLen, unsigned char *dst, int dstSize);
+Converted Sjis2Euc(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
+                   int dstSize);
+Converted Sjis2Iso2022jp(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
+                         unsigned char *dst, int dstSize);
 
-Converted EucToSjis(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
-                    int dstSize);
-Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned char *src,
-                          int srcLen, unsigned char *dst, int dstSize);
+Converted Euc2Sjis(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
+                   int dstSize);
+Converted Iso2022jp2Sjis(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
+                         unsigned char *dst, int dstSize);
 
 NelkaCharset DetectCharset(const unsigned char *src, int srcLen);
 
