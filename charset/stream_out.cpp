@@ -232,6 +232,8 @@ Converted Sjis2Iso2022jp(StreamState &state, bool hankakuKana, const unsigned ch
 
 } // namespace nelkaconv
 
+// The exported members, as CharsetStreamIn's in stream_in.cpp: the two
+// classes mirror each other on purpose, member for member.
 CharsetStreamOut::CharsetStreamOut() = default;
 CharsetStreamOut::CharsetStreamOut(const CharsetStreamOut &other) = default;
 CharsetStreamOut &CharsetStreamOut::operator=(const CharsetStreamOut &other) = default;

@@ -154,8 +154,9 @@ class NELKACONV_API CharsetStreamOut : public CharsetStream {
     int Sjis2Iso2022jp(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
 };
 
-/* EUC-JP or ISO-2022-JP to Shift_JIS. The ISO-2022-JP shift mode is kept from
- * call to call for the object's whole life; only the text changes it. */
+/* EUC-JP or ISO-2022-JP to Shift_JIS, member for member like CharsetStreamOut.
+ * The ISO-2022-JP shift mode is kept from call to call for the object's whole
+ * life; only the text changes it. */
 class NELKACONV_API CharsetStreamIn : public CharsetStream {
   public:
     CharsetStreamIn();

@@ -3,7 +3,8 @@
 // skipped. This is the readable definition. The library's converters must
 // match it byte for byte, count for count and state byte for state byte; the
 // differential tests and the fuzz targets run the two side by side. Never
-// linked into the library.
+// linked into the library. The declarations mirror converters.h on purpose:
+// the same names and signatures in a namespace of their own.
 #ifndef NELKACONV_REFERENCE_H
 #define NELKACONV_REFERENCE_H
 

@@ -2,9 +2,10 @@
 // on random byte streams that lean toward the bytes that steer them (lead
 // bytes, escape sequences, SO and SI, SS2, katakana and sound marks, NUL, CR
 // and LF) and toward the long runs the fast paths take whole. One object per
-// stream takes random pieces with random output sizes from 12 up, its flag and
-// its charset switched at random between calls; the first call where the two
-// differ in result, count written, output bytes or state fails the test.
+// stream takes random pieces with random output sizes from the reserve up,
+// its flag and its charset switched at random between calls; the first call
+// where the two differ in result, count written, output bytes or state fails
+// the test.
 #include "differential.h"
 #include "hex.h"
 
@@ -140,8 +141,9 @@ template <class Stream> std::string runStream(Rng &rng, const Bytes &text) {
                                           : kind < 9 ? pick(rng, 17, 600)
                                                      : left);
         const int room = pick(rng, 0, 9);
-        const int dstSize = room < 5   ? pick(rng, 12, 60)
-                            : room < 8 ? pick(rng, 12, 2 * length + 40)
+        constexpr int least = CharsetStream::OutputReserve;
+        const int dstSize = room < 5   ? pick(rng, least, 60)
+                            : room < 8 ? pick(rng, least, 2 * length + 40)
                                        : 5 * length + 64;
         const Bytes piece = text.substr(at, static_cast<std::size_t>(length));
         const std::unique_ptr<unsigned char[]> src(length ? new unsigned char[piece.size()]

@@ -15,11 +15,12 @@ using harness::Bytes;
 using harness::hex;
 
 // Feeds input in pieces of pieceSize, each passed again from where the last
-// call stopped, with a random dstSize of 12 and up for every call.
+// call stopped, with a random dstSize from the reserve up for every call.
 template <class Stream>
 Bytes convertInPieces(Stream &stream, const Bytes &input, NelkaCharset charset,
                       std::size_t pieceSize, std::mt19937 &rng) {
-    std::uniform_int_distribution<int> small(12, 40), any(12, 4096);
+    constexpr int least = CharsetStream::OutputReserve;
+    std::uniform_int_distribution<int> small(least, 40), any(least, 4096);
     Bytes output;
     for (std::size_t at = 0; at < input.size();) {
         const Bytes piece = input.substr(at, pieceSize);
