@@ -188,8 +188,8 @@ Converted Sjis2Iso2022jp(StreamState &state, bool hankakuKana, const unsigned ch
             state[PendingByte] == 0 &&
             (IsLeadByte(src[i]) || (IsHalfWidthKana(src[i]) && !hankakuKana) ? end.pairs > i
                                                                              : end.steps > i)) {
-            i = sjis2Iso2022jpRun(state, mode, hankakuKana, src, i, end,
-                                  out); // takes src[i] at least
+            // Takes src[i] at least.
+            i = sjis2Iso2022jpRun(state, mode, hankakuKana, src, i, end, out);
             continue;
         }
         const unsigned char c = src[i];

@@ -266,5 +266,7 @@ TEST(ConvertWritten, CountsZeroBytesInTheOutput) {
 // Hosts allocate the objects: their size is fixed for the 32-bit build.
 static_assert(sizeof(void *) != 4 || sizeof(CharsetStreamOut) == 12, "32-bit layout");
 static_assert(sizeof(void *) != 4 || sizeof(CharsetStreamIn) == 12, "32-bit layout");
+// Hosts size their output buffers by the reserve: its value is fixed too.
+static_assert(CharsetStream::OutputReserve == 12, "the output reserve");
 
 } // namespace
