@@ -3,18 +3,15 @@
 // exactly what its step-by-step form in reference/ gives, taking the common
 // cases many bytes at a time. The words their comments use:
 //
-// - step: what the reference does for one byte or character of input; its
-//   output-space tests sit at fixed points of the step.
-// - test: the output-space check (Output::Full): the bytes written so far
-//   pass dstSize - OutputReserve, and the call stops there.
-// - run: a function (...Run) that takes many steps at once, none tested,
-//   where no test could hold; the loop tries it first, before each step.
-// - untested end (Output::UntestedEnds): how far steps may start from here
-//   with no test able to hold: `steps` for any step, `pairs` for one that
-//   reads a second byte. A run is tried where the step at i starts before
-//   its end: IsLeadByte(c) ? end.pairs > i : end.steps > i.
-// - plain start (TakePlainStart): the whole blocks of ASCII that open a
-//   call with nothing pending, copied before the loop starts.
+// - step: what the reference does for one byte or character of input.
+// - test: the output-space check (Output::Full), at fixed points of a step.
+// - run: a function (...Run) that takes many steps at once, untested; each
+//   loop tries it first.
+// - untested ends (Output::UntestedEnds): where steps may start with no test
+//   able to hold, `steps` for any step, `pairs` for one that reads a second
+//   byte; hence the trigger IsLeadByte(c) ? end.pairs > i : end.steps > i.
+// - plain start (TakePlainStart): the blocks a call with nothing pending
+//   opens with that pass unchanged, copied before its loop.
 //
 // Below its run, each converter's chain of steps is the reference's, line for
 // line: a deliberate copy, so that a side-by-side diff shows that the two
