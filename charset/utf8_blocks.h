@@ -1,0 +1,246 @@
+// Blocks of mixed Japanese text for the UTF-8 runs: the bytes of a block
+// sorted into bit masks (bit k for byte k), from which the runs find where
+// each character starts without reading the bytes one after another. Mixed
+// text changes between ASCII, kana and kanji every few characters, and a
+// branch on each byte's kind would guess wrong at every change.
+//
+// Each mask has an SSE2 form, which every x86-64 processor has, and a
+// portable one; both give the same bits (a test holds them to it). The build
+// picks one with the same switch as the other block code.
+#ifndef NELKACONV_UTF8_BLOCKS_H
+#define NELKACONV_UTF8_BLOCKS_H
+
+#include "sjis.h"
+
+#include <cstdint>
+
+#if defined(__SSE2__) && !defined(NELKACONV_PORTABLE)
+#define NELKACONV_UTF8_SSE2 1
+#include <emmintrin.h>
+#endif
+
+namespace nelkaconv {
+
+// A block is the characters that start in its first Utf8BlockStarts bytes;
+// the bytes after them hold the rest of the last of them, and the bytes the
+// vector loads reach.
+constexpr int Utf8BlockStarts = 32;
+constexpr int Utf8BlockSize = Utf8BlockStarts + 16;
+
+using BlockMask = std::uint64_t;
+constexpr BlockMask StartsMask = (BlockMask{1} << Utf8BlockStarts) - 1;
+
+// The kinds of the block's bytes that a run of ASCII and three-byte
+// sequences (all of kana and kanji) is made of.
+struct Utf8Kinds {
+    BlockMask ascii;        // 00-7F
+    BlockMask threeByte;    // E0-EF, lead bytes of three-byte sequences
+    BlockMask continuation; // 80-BF
+    // Of the first Utf8BlockStarts bytes: E0 before a byte below A0 (an
+    // overlong form) or ED before one above 9F (a surrogate).
+    BlockMask outOfRange;
+};
+
+namespace portable {
+
+inline Utf8Kinds KindsOf(const unsigned char *block) {
+    Utf8Kinds kinds{};
+    for (int k = 0; k < Utf8BlockSize; ++k) {
+        const BlockMask bit = BlockMask{1} << k;
+        const unsigned char b = block[k];
+        kinds.ascii |= b < 0x80 ? bit : 0;
+        kinds.threeByte |= (b & 0xF0) == 0xE0 ? bit : 0;
+        kinds.continuation |= (b & 0xC0) == 0x80 ? bit : 0;
+        if (k < Utf8BlockStarts) {
+            const unsigned char next = block[k + 1];
+            kinds.outOfRange |= (b == 0xE0 && next < 0xA0) || (b == 0xED && next > 0x9F) ? bit : 0;
+        }
+    }
+    return kinds;
+}
+
+// The code point of each of the first Utf8BlockStarts bytes, were a
+// character to start there: the byte itself where it is ASCII, else the
+// three-byte sequence from it on (of no meaning where none starts).
+inline void CodePointsOf(const unsigned char *block, std::uint16_t *cps) {
+    for (int k = 0; k < Utf8BlockStarts; ++k) {
+        const unsigned char *s = block + k;
+        cps[k] = static_cast<std::uint16_t>(
+            s[0] < 0x80 ? s[0] : (s[0] & 0x0F) << 12 | (s[1] & 0x3F) << 6 | (s[2] & 0x3F));
+    }
+}
+
+// The Shift_JIS bytes that may open a double-byte character.
+inline BlockMask LeadBytesOf(const unsigned char *block) {
+    BlockMask mask = 0;
+    for (int k = 0; k < Utf8BlockSize; ++k)
+        mask |= IsLeadByte(block[k]) ? BlockMask{1} << k : 0;
+    return mask;
+}
+
+// Where each of the first Utf8BlockStarts bytes finds its UTF-8 form (the
+// forms' order in stream_utf8_out.cpp), were a character to start there: a
+// byte whose bit in pairs is set with the byte after it, any other alone.
+inline void FormIndicesOf(const unsigned char *block, BlockMask pairs, std::uint16_t *at) {
+    for (int k = 0; k < Utf8BlockStarts; ++k) {
+        const unsigned char b = block[k];
+        at[k] = static_cast<std::uint16_t>(
+            pairs >> k & 1 ? (b - (b < 0xA0 ? 0x80 : 0xC0)) << 8 | block[k + 1] : b);
+    }
+}
+
+} // namespace portable
+
+#if defined(NELKACONV_UTF8_SSE2)
+namespace sse2 {
+
+constexpr int Width = 16;
+
+inline __m128i Load(const unsigned char *p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+}
+inline __m128i Every8(unsigned char b) {
+    return _mm_set1_epi8(static_cast<char>(b));
+}
+inline __m128i Every16(int x) {
+    return _mm_set1_epi16(static_cast<short>(x));
+}
+inline BlockMask Bits(__m128i v, int chunk) {
+    return BlockMask{static_cast<std::uint16_t>(_mm_movemask_epi8(v))} << (Width * chunk);
+}
+// Signed compares on bytes moved by 0x80 give the unsigned order.
+inline __m128i Unsigned(__m128i v) {
+    return _mm_xor_si128(v, Every8(0x80));
+}
+inline __m128i UnsignedByte(unsigned char b) {
+    return Every8(static_cast<unsigned char>(b ^ 0x80));
+}
+inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+// Bytes 8 * half to 8 * half + 7 of v widened to sixteen bits.
+inline __m128i Wide(__m128i v, int half) {
+    return half == 0 ? _mm_unpacklo_epi8(v, _mm_setzero_si128())
+                     : _mm_unpackhi_epi8(v, _mm_setzero_si128());
+}
+inline Utf8Kinds KindsOf(const unsigned char *block) {
+    BlockMask bit7 = 0, bit6 = 0, bit5 = 0, bit4 = 0, outOfRange = 0;
+    for (int c = 0; c < Utf8BlockSize / Width; ++c) {
+        const __m128i v = Load(block + Width * c);
+        bit7 |= Bits(v, c);
+        bit6 |= Bits(_mm_slli_epi16(v, 1), c);
+        bit5 |= Bits(_mm_slli_epi16(v, 2), c);
+        bit4 |= Bits(_mm_slli_epi16(v, 3), c);
+        if (c < Utf8BlockStarts / Width) {
+            const __m128i next = Unsigned(Load(block + Width * c + 1));
+            const __m128i overlong = _mm_and_si128(_mm_cmpeq_epi8(v, Every8(0xE0)),
+                                                   _mm_cmplt_epi8(next, UnsignedByte(0xA0)));
+            const __m128i surrogate = _mm_and_si128(_mm_cmpeq_epi8(v, Every8(0xED)),
+                                                    _mm_cmpgt_epi8(next, UnsignedByte(0x9F)));
+            outOfRange |= Bits(_mm_or_si128(overlong, surrogate), c);
+        }
+    }
+    constexpr BlockMask all = (BlockMask{1} << Utf8BlockSize) - 1;
+    return {~bit7 & all, bit7 & bit6 & bit5 & ~bit4, bit7 & ~bit6, outOfRange};
+}
+
+inline void CodePointsOf(const unsigned char *block, std::uint16_t *cps) {
+    for (int c = 0; c < Utf8BlockStarts / Width; ++c) {
+        const unsigned char *chunk = block + Width * c;
+        const __m128i first = Load(chunk), second = Load(chunk + 1), third = Load(chunk + 2);
+        for (int h = 0; h < 2; ++h) {
+            const __m128i b = Wide(first, h), b1 = Wide(second, h), b2 = Wide(third, h);
+            const __m128i sequence =
+                _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(b, Every16(0x0F)), 12),
+                                          _mm_slli_epi16(_mm_and_si128(b1, Every16(0x3F)), 6)),
+                             _mm_and_si128(b2, Every16(0x3F)));
+            const __m128i ascii = _mm_cmplt_epi16(b, Every16(0x80));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(cps + Width * c + 8 * h),
+                             Select(ascii, b, sequence));
+        }
+    }
+}
+
+inline BlockMask LeadBytesOf(const unsigned char *block) {
+    BlockMask mask = 0;
+    for (int c = 0; c < Utf8BlockSize / Width; ++c) {
+        const __m128i u = Unsigned(Load(block + Width * c));
+        const __m128i first = _mm_and_si128(_mm_cmpgt_epi8(u, UnsignedByte(0x80)),
+                                            _mm_cmplt_epi8(u, UnsignedByte(0xA0))); // 81-9F
+        const __m128i second = _mm_and_si128(_mm_cmpgt_epi8(u, UnsignedByte(0xDF)),
+                                             _mm_cmplt_epi8(u, UnsignedByte(0xFD))); // E0-FC
+        mask |= Bits(_mm_or_si128(first, second), c);
+    }
+    return mask;
+}
+
+inline void FormIndicesOf(const unsigned char *block, BlockMask pairs, std::uint16_t *at) {
+    const __m128i bit = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+    for (int c = 0; c < Utf8BlockStarts / Width; ++c) {
+        const unsigned char *chunk = block + Width * c;
+        const __m128i first = Load(chunk), second = Load(chunk + 1);
+        for (int h = 0; h < 2; ++h) {
+            const int from = Width * c + 8 * h;
+            const __m128i b = Wide(first, h), trail = Wide(second, h);
+            const __m128i offset = _mm_add_epi16(
+                Every16(0x80), _mm_and_si128(_mm_cmpgt_epi16(b, Every16(0x9F)), Every16(0x40)));
+            const __m128i pair = _mm_or_si128(_mm_slli_epi16(_mm_sub_epi16(b, offset), 8), trail);
+            const __m128i isPair = _mm_cmpeq_epi16(
+                _mm_and_si128(Every16(static_cast<int>(pairs >> from & 0xFF)), bit), bit);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(at + from), Select(isPair, pair, b));
+        }
+    }
+}
+
+} // namespace sse2
+#endif
+
+inline Utf8Kinds Utf8KindsOf(const unsigned char *block) {
+#if defined(NELKACONV_UTF8_SSE2)
+    return sse2::KindsOf(block);
+#else
+    return portable::KindsOf(block);
+#endif
+}
+
+inline void Utf8CodePointsOf(const unsigned char *block, std::uint16_t *cps) {
+#if defined(NELKACONV_UTF8_SSE2)
+    sse2::CodePointsOf(block, cps);
+#else
+    portable::CodePointsOf(block, cps);
+#endif
+}
+
+inline BlockMask SjisLeadBytesOf(const unsigned char *block) {
+#if defined(NELKACONV_UTF8_SSE2)
+    return sse2::LeadBytesOf(block);
+#else
+    return portable::LeadBytesOf(block);
+#endif
+}
+
+inline void SjisFormIndicesOf(const unsigned char *block, BlockMask pairs, std::uint16_t *at) {
+#if defined(NELKACONV_UTF8_SSE2)
+    sse2::FormIndicesOf(block, pairs, at);
+#else
+    portable::FormIndicesOf(block, pairs, at);
+#endif
+}
+
+// Of the bytes that may open a pair (bit k for byte k), those that do when a
+// character starts at byte 0: in each run of such bytes, the first, third,
+// fifth and so on, as the others are their second bytes. Adding each run's
+// first bit at an even place clears those runs and leaves the odd-placed
+// ones, which sorts the runs by the parity of their start without a loop.
+// (The top bit must be clear, for the carry out of the last run.)
+constexpr BlockMask PairStarts(BlockMask leadBytes) {
+    constexpr BlockMask even = 0x5555555555555555u;
+    const BlockMask firsts = leadBytes & ~(leadBytes << 1);
+    const BlockMask oddRuns = (leadBytes + (firsts & even)) & leadBytes;
+    const BlockMask evenRuns = leadBytes & ~oddRuns;
+    return (evenRuns & even) | (oddRuns & ~even);
+}
+
+} // namespace nelkaconv
+
+#endif
