@@ -4,13 +4,14 @@ namespace tool {
 
 namespace {
 
-// The output buffers hold a whole piece's worst case, plus the 12 bytes the
-// library keeps free, so that every call converts its whole piece: a call
-// that stopped early would end ISO-2022-JP output in ASCII in mid-line and
-// write ESC ( B ESC $ B where the next call goes on.
-constexpr std::size_t Reserve = 12 + 4;  // the reserve, the final ESC ( B, the zero
-constexpr std::size_t MostInFactor = 2;  // ISO-2022-JP katakana widened: 1 byte -> 2
-constexpr std::size_t MostOutFactor = 5; // a katakana widened after ASCII: ESC $ B x y
+// The output buffers hold a whole piece's worst case, plus what the library
+// keeps free, so that every call converts its whole piece: a call that
+// stopped early would end ISO-2022-JP output in ASCII in mid-line and write
+// ESC ( B ESC $ B where the next call goes on.
+constexpr std::size_t Reserve = 12 + 4;   // the reserve, the final ESC ( B, the zero
+constexpr std::size_t MostInFactor = 2;   // ISO-2022-JP katakana widened: 1 byte -> 2
+constexpr std::size_t MostLineFactor = 2; // LF -> CR LF
+constexpr std::size_t MostOutFactor = 5;  // a katakana widened after ASCII: ESC $ B x y
 
 // Converts all of src with one converter, advancing by what each call
 // consumed; the result is the number of bytes written.
@@ -31,21 +32,24 @@ std::size_t convertAll(Stream &stream, const unsigned char *src, std::size_t siz
 
 } // namespace
 
-Pipeline::Pipeline(NelkaCharset from, NelkaCharset to, bool hankakuKana)
-    : from_(from), to_(to), shiftJis_(PieceSize * MostInFactor + Reserve),
-      output_(PieceSize * MostInFactor * MostOutFactor + Reserve) {
+Pipeline::Pipeline(NelkaCharset from, NelkaCharset to, bool hankakuKana, LineEnd lineEnd)
+    : from_(from), to_(to), lineEnd_(lineEnd), lineEnds_(lineEnd),
+      shiftJis_(PieceSize * MostInFactor + Reserve),
+      lines_(lineEnd == LineEnd::Keep ? 0 : PieceSize * MostInFactor * MostLineFactor),
+      output_(PieceSize * MostInFactor * MostLineFactor * MostOutFactor + Reserve) {
     in_.EnableHankakuKana(hankakuKana);
     out_.EnableHankakuKana(hankakuKana);
 }
 
 std::span<const unsigned char> Pipeline::Convert(std::span<const unsigned char> piece) {
-    const std::size_t middle = convertAll(in_, piece.data(), piece.size(), shiftJis_, from_);
-    const std::size_t written = convertAll(out_, shiftJis_.data(), middle, output_, to_);
+    std::size_t middle = convertAll(in_, piece.data(), piece.size(), shiftJis_, from_);
+    const unsigned char *shiftJis = shiftJis_.data();
+    if (lineEnd_ != LineEnd::Keep) {
+        middle = lineEnds_.Convert(shiftJis, middle, lines_.data());
+        shiftJis = lines_.data();
+    }
+    const std::size_t written = convertAll(out_, shiftJis, middle, output_, to_);
     return {output_.data(), written};
-}
-
-int Pipeline::PendingInputBytes() const {
-    return in_.PendingInputBytes(from_) + out_.PendingInputBytes();
 }
 
 } // namespace tool

@@ -83,18 +83,18 @@ expect_failure() { # STATUS PATTERN DESCRIPTION -- ARGS...
     grep -q -- "$pattern" err || { fail "$what: no '$pattern' in:"; cat err; }
 }
 expect_failure 2 "unknown charset 'utf-8'; known: shift_jis, euc-jp, iso-2022-jp" "unknown TO" -- -t utf-8
-expect_failure 2 "unknown charset 'shift-jis'" "unknown FROM" -- -f shift-jis
+expect_failure 2 "unknown charset 'shift-jiz'" "unknown FROM" -- -f shift-jiz
 expect_failure 2 "unknown option '-x'" "unknown option" -- -x
 expect_failure 2 "needs an argument" "missing argument" -- -t
 expect_failure 2 "takes no" "--detect with -t" -- --detect -t euc-jp
 expect_failure 1 "no-such-file" "missing file" -- no-such-file
 printf '\x93\xfa\x93' >cut.sjis
-expect_failure 1 "cut.sjis: the text ends inside a character; 1 byte dropped" "cut character" -- \
+expect_failure 1 "cut.sjis: the text ends inside a character (1 byte from byte 2)" "cut character" -- \
     -f shift_jis -t euc-jp cut.sjis
 printf '\x1b$B\x46' >cut.iso
-expect_failure 1 "ends inside a character; 1 byte dropped" "cut ISO-2022-JP character" -- cut.iso
+expect_failure 1 "ends inside a character (1 byte from byte 3)" "cut ISO-2022-JP character" -- cut.iso
 printf 'ab\x1b$' >cut-escape.iso
-expect_failure 1 "2 bytes dropped" "cut escape sequence" -- -f iso-2022-jp cut-escape.iso
+expect_failure 1 "(2 bytes from byte 2)" "cut escape sequence" -- -f iso-2022-jp cut-escape.iso
 # The other files are still converted after a missing one.
 nk -f shift_jis -t euc-jp no-such-file sample.sjis >partial 2>/dev/null
 [ $? -eq 1 ] || fail "a missing file among others: status not 1"

@@ -1,0 +1,57 @@
+#include "report.h"
+
+#include "charset_names.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace tool {
+
+namespace {
+
+std::string plural(std::uint64_t count, const char *one, const char *more) {
+    return std::to_string(count) + " " + (count == 1 ? one : more);
+}
+
+std::string hex(const unsigned char *bytes, int length) {
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+        char byte[4];
+        std::snprintf(byte, sizeof byte, "%s%02x", i == 0 ? "" : " ", bytes[i]);
+        text += byte;
+    }
+    return text;
+}
+
+} // namespace
+
+void Complain(const std::string &what, int error) {
+    std::fprintf(stderr, "nelkaconv: %s%s%s\n", what.c_str(), error ? ": " : "",
+                 error ? std::strerror(error) : "");
+}
+
+bool ReportProblems(const std::string &label, const TextCheck &check, NelkaCharset from,
+                    NelkaCharset to) {
+    bool found = false;
+    if (const std::uint64_t count = check.Malformed() + check.Unconvertible()) {
+        const Problem &first = check.First();
+        const std::string what = first.kind == Problem::Kind::Malformed
+                                     ? std::string("malformed ") + CharsetName(from)
+                                     : std::string("no form in ") + CharsetName(to);
+        Complain(label + ": " +
+                 plural(count, "malformed or unconvertible character",
+                        "malformed or unconvertible characters") +
+                 "; the first at byte " + std::to_string(first.offset) + ": " +
+                 hex(first.bytes, first.length) + " (" + what + ")");
+        found = true;
+    }
+    if (const int pending = check.PendingBytes()) {
+        Complain(label + ": the text ends inside a character (" +
+                 plural(static_cast<std::uint64_t>(pending), "byte", "bytes") + " from byte " +
+                 std::to_string(check.PendingOffset()) + ")");
+        found = true;
+    }
+    return found;
+}
+
+} // namespace tool
