@@ -4,23 +4,8 @@
 # Runs the nelkaconv tool as a user would: every pair of charsets on a large
 # multi-line text, standard input and files, NUL bytes, and each way it can
 # fail, with its exit status and message.
-set -uo pipefail
-sample=$1 work=$2
-shift 2
-tool=("$@") # the runner (Wine for the Windows build) and the program
-windows=0
-[ $# -gt 1 ] && windows=1
-
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-nk() { "${tool[@]}" "$@"; }
-export LC_ALL=C
-
-iconv -f UTF-8 -t SHIFT_JIS "$sample" >sample.sjis || exit 1
-# About 900 KiB of lines, many pieces' worth.
-cp sample.sjis big.sjis
-for _ in $(seq 11); do cat big.sjis big.sjis >twice && mv twice big.sjis; done
+source "$(dirname "$0")/common.sh"
+make_big
 
 # ISO-2022-JP output: no escape sequence directly followed by another, so
 # no piece boundary fell inside a line.
@@ -74,13 +59,6 @@ cmp -s long.back long.sjis || fail "a line longer than a piece is not lossless"
 printf 'a\0b\x93\xfa\0\r\n' | nk -f SHIFT_JIS -t EUC-JP >nul.out || fail "NUL bytes: status $?"
 printf 'a\0b\xc6\xfc\0\r\n' | cmp -s - nul.out || fail "NUL bytes did not survive"
 
-expect_failure() { # STATUS PATTERN DESCRIPTION -- ARGS...
-    local status=$1 pattern=$2 what=$3 actual
-    shift 4
-    nk "$@" >/dev/null 2>err </dev/null
-    actual=$?
-    [ "$actual" -eq "$status" ] || fail "$what: status $actual, not $status"
-    grep -q -- "$pattern" err || { fail "$what: no '$pattern' in:"; cat err; }
 }
 expect_failure 2 "unknown charset 'utf-8'; known: shift_jis, euc-jp, iso-2022-jp" "unknown TO" -- -t utf-8
 expect_failure 2 "unknown charset 'shift-jiz'" "unknown FROM" -- -f shift-jiz
@@ -112,5 +90,4 @@ if [ "$windows" -eq 0 ]; then
     grep -q "writing standard output: Broken pipe" err || fail "closed pipe not reported"
 fi
 
-[ "$failures" -eq 0 ] && echo "nelkaconv tool: all checks passed"
-exit $((failures > 0))
+finish "nelkaconv tool"
