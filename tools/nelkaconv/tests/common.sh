@@ -4,6 +4,7 @@
 # SCRIPT SAMPLE_UTF8 WORK_DIR [RUNNER...] TOOL: the runner is Wine's for the
 # Windows build.
 set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 sample=$1 work=$2
 shift 2
 tool=("$@")

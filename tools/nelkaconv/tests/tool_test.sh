@@ -42,6 +42,23 @@ printf '%s\n' "big.shift_jis: shift_jis" "big.euc-jp: euc-jp" "big.iso-2022-jp: 
     "ascii.txt: undetermined" "standard input: euc-jp" | tr -d '\r' >expected
 tr -d '\r' <detected | cmp -s - expected || { fail "--detect printed:"; cat detected; }
 
+# The command's own choice goes beyond the library's detection: Shift_JIS
+# that opens with half-width katakana (also a valid EUC-JP kanji pair),
+# and escape sequences that designate nothing, such as terminal colours.
+printf '\xc3\xbd\xc4 \xc3\xde\xb0\xc0\n' >kana.sjis
+printf '\x1b[31m\x93\xfa\x96\x7b\x1b[0m\n' >colour.sjis
+printf '\x1b[1mbold\x1b[0m\n' >colour.txt
+nk --detect kana.sjis colour.sjis colour.txt | tr -d '\r' >detected || fail "--detect: status $?"
+printf '%s\n' "kana.sjis: shift_jis" "colour.sjis: shift_jis" "colour.txt: undetermined" |
+    cmp -s - detected || { fail "--detect printed:"; cat detected; }
+nk -t euc-jp kana.sjis >kana.euc || fail "half-width katakana: status $?"
+printf '\x8e\xc3\x8e\xbd\x8e\xc4 \x8e\xc3\x8e\xde\x8e\xb0\x8e\xc0\n' | cmp -s - kana.euc ||
+    fail "Shift_JIS opening with half-width katakana taken for EUC-JP"
+nk -t euc-jp colour.sjis >colour.euc || fail "colour codes: status $?"
+printf '\x1b[31m\xc6\xfc\xcb\xdc\x1b[0m\n' | cmp -s - colour.euc ||
+    fail "Shift_JIS with colour codes taken for ISO-2022-JP"
+nk colour.txt | cmp -s - colour.txt || fail "ASCII with colour codes changed"
+
 # An input that opens with more than a piece of ASCII is detected all the same.
 yes 'ASCII only, for a while' | head -n 5000 >late.sjis # 120,000 bytes
 cp late.sjis late.euc
@@ -54,12 +71,20 @@ nk --detect late.euc | tr -d '\r' | grep -qx "late.euc: euc-jp" || fail "--detec
 tr '\n' ' ' <big.sjis >long.sjis
 nk -t iso-2022-jp --hankaku long.sjis | nk -f iso-2022-jp >long.back || fail "long line: status $?"
 cmp -s long.back long.sjis || fail "a line longer than a piece is not lossless"
+# It is cut where the text is ASCII, so ISO-2022-JP output holds no
+# ESC ( B ESC $ B at the pieces' borders.
+nk -t euc-jp long.sjis >long.euc || fail "long line to EUC-JP: status $?"
+for flag in --hankaku ""; do
+    nk -t iso-2022-jp $flag long.sjis >long.iso || fail "long line to ISO-2022-JP $flag: status $?"
+    adjacent_escapes long.iso && fail "long line to ISO-2022-JP $flag: escapes at a piece border"
+    nk -f euc-jp -t iso-2022-jp $flag long.euc >long.iso || fail "long EUC-JP line: status $?"
+    adjacent_escapes long.iso && fail "long EUC-JP line to ISO-2022-JP $flag: escapes at a piece border"
+done
 
 # NUL bytes and every other byte survive; the charset names ignore case.
 printf 'a\0b\x93\xfa\0\r\n' | nk -f SHIFT_JIS -t EUC-JP >nul.out || fail "NUL bytes: status $?"
 printf 'a\0b\xc6\xfc\0\r\n' | cmp -s - nul.out || fail "NUL bytes did not survive"
 
-}
 expect_failure 2 "unknown charset 'utf-8'; known: shift_jis, euc-jp, iso-2022-jp" "unknown TO" -- -t utf-8
 expect_failure 2 "unknown charset 'shift-jiz'" "unknown FROM" -- -f shift-jiz
 expect_failure 2 "unknown option '-x'" "unknown option" -- -x
