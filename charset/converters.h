@@ -25,6 +25,12 @@ Converted EucToSjis(StreamState &state, const unsigned char *src, int srcLen, un
 Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned char *src,
                           int srcLen, unsigned char *dst, int dstSize);
 
+// The UTF-8 converters also add the replacements they make to a count.
+Converted SjisToUtf8(StreamState &state, unsigned int &replacements, const unsigned char *src,
+                     int srcLen, unsigned char *dst, int dstSize);
+Converted Utf8ToSjis(StreamState &state, unsigned int &replacements, const unsigned char *src,
+                     int srcLen, unsigned char *dst, int dstSize);
+
 } // namespace nelkaconv
 
 #endif

@@ -24,6 +24,11 @@ Converted EucToSjis(StreamState &state, const unsigned char *src, int srcLen, un
 Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned char *src,
                           int srcLen, unsigned char *dst, int dstSize);
 
+Converted SjisToUtf8(StreamState &state, unsigned int &replacements, const unsigned char *src,
+                     int srcLen, unsigned char *dst, int dstSize);
+Converted Utf8ToSjis(StreamState &state, unsigned int &replacements, const unsigned char *src,
+                     int srcLen, unsigned char *dst, int dstSize);
+
 NelkaCharset DetectCharset(const unsigned char *src, int srcLen);
 
 } // namespace nelkaconv::reference
