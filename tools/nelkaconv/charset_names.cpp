@@ -12,6 +12,7 @@ constexpr KnownCharset Known[] = {
     {CharsetShiftJis, {"shift_jis", "sjis", "shift-jis", "cp932", "windows-31j", "ms_kanji"}},
     {CharsetEucJp, {"euc-jp", "eucjp", "euc_jp"}},
     {CharsetIso2022jp, {"iso-2022-jp", "jis", "iso2022jp"}},
+    {CharsetUtf8, {"utf-8", "utf8"}},
 };
 
 } // namespace

@@ -44,9 +44,16 @@ Converted ConvertInput(FILE *input, const std::string &label, Sink &output,
         check.emplace(detection.Charset(), options.to);
     std::uint64_t offset = 0;
     for (auto text = reader.Peek(); !text.empty(); text = reader.Peek()) {
-        if (detection.Look(text)) {
+        if (detection.Look(text, reader.Ended())) {
             pipeline.DecideFrom(detection.Charset());
             check.emplace(detection.Charset(), options.to, offset);
+        }
+        // A byte order mark is no part of the text.
+        if (offset == 0 && detection.Charset() == CharsetUtf8 && StartsWithByteOrderMark(text)) {
+            pipeline.Skip(3);
+            reader.Consume(3);
+            offset = 3;
+            continue;
         }
         const auto piece = text.first(pieceEnd(text, reader.Ended(), check));
         if (check)
@@ -64,6 +71,12 @@ Converted ConvertInput(FILE *input, const std::string &label, Sink &output,
     }
     if (check)
         result.problems = ReportProblems(label, *check, detection.Charset(), options.to);
+    result.problems =
+        ReportReplacements(label, pipeline.Replacements(), pipeline.FirstReplacement()) ||
+        result.problems;
+    if (const int held = pipeline.PendingUtf8Bytes())
+        result.problems =
+            ReportCut(label, held, offset - static_cast<std::uint64_t>(held)) || result.problems;
     return result;
 }
 
@@ -71,7 +84,7 @@ bool DetectInput(FILE *input, const std::string &label, NelkaCharset &charset) {
     PieceReader reader(input, PieceSize);
     Detection detection(std::nullopt);
     for (auto text = reader.Peek(); !text.empty() && !detection.Decided(); text = reader.Peek()) {
-        detection.Look(text);
+        detection.Look(text, reader.Ended());
         reader.Consume(reader.Ended() ? text.size() : EndBeforeOpenEscape(text));
     }
     charset = detection.Charset();

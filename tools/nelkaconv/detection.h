@@ -5,6 +5,8 @@
 // it pass through unchanged whatever the answer, and an input that opens
 // with a long stretch of ASCII is still converted. It goes further than the
 // library's DetectCharset:
+// - UTF-8: a text that opens with a byte order mark, or whose deciding piece
+//   is well-formed UTF-8 with at least one multi-byte character;
 // - only an ESC that starts a designation the converter knows (ESC $ B,
 //   ESC $ @, ESC ( B, ESC ( J, ESC ( I) makes the text ISO-2022-JP; other
 //   escapes, such as terminal colour codes, are text;
@@ -22,7 +24,12 @@
 
 namespace tool {
 
-NelkaCharset DetectText(std::span<const unsigned char> piece);
+// The charset of a piece; `last` when the input ends with it, so that a
+// character cut by its end is malformed.
+NelkaCharset DetectText(std::span<const unsigned char> piece, bool last);
+
+// EF BB BF.
+bool StartsWithByteOrderMark(std::span<const unsigned char> text);
 
 class Detection {
   public:
@@ -30,12 +37,13 @@ class Detection {
         : charset_(given.value_or(CharsetUndetermined)), decided_(given.has_value()) {}
     NelkaCharset Charset() const { return charset_; }
     bool Decided() const { return decided_; }
-    // True when this piece decided it.
-    bool Look(std::span<const unsigned char> piece);
+    // True when this piece, the input's next, decided it.
+    bool Look(std::span<const unsigned char> piece, bool last);
 
   private:
     NelkaCharset charset_;
     bool decided_;
+    bool atStart_ = true;
 };
 
 // Where an undecided piece may end without cutting an escape sequence that

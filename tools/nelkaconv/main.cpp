@@ -57,6 +57,12 @@ class Input {
     int openError_;
 };
 
+// --bom's byte order mark, at the start of an output.
+bool startOutput(tool::Sink &sink, const tool::Options &options) {
+    static constexpr unsigned char ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+    return !options.byteOrderMark || sink.Write(ByteOrderMark);
+}
+
 std::vector<std::string> inputNames(const tool::Options &options) {
     return options.inputs.empty() ? std::vector<std::string>{"-"} : options.inputs;
 }
@@ -105,7 +111,10 @@ int convert(const tool::Options &options) {
                     options.output ? *options.output : "standard output");
     int status = ExitSuccess;
     bool inputsRead = true;
+    startOutput(sink, options);
     for (const std::string &name : inputNames(options)) {
+        if (sink.Failed())
+            break;
         Input input(name);
         if (!input.Opened()) {
             inputsRead = false;
@@ -155,7 +164,9 @@ int convertInPlace(const tool::Options &options) {
             continue;
         }
         tool::Sink sink(file->Stream(), name);
-        const tool::Converted converted = tool::ConvertInput(input.File(), name, sink, options);
+        startOutput(sink, options);
+        tool::Converted converted = tool::ConvertInput(input.File(), name, sink, options);
+        converted.writeFailed = converted.writeFailed || sink.Failed();
         input.Close();
         if (converted.Failed())
             status = ExitFailure;

@@ -17,6 +17,7 @@ enum : int {
     OptInPlace,
     OptAcceptReplacements,
     OptVersion,
+    OptBom,
 };
 
 constexpr option LongOptions[] = {
@@ -31,6 +32,7 @@ constexpr option LongOptions[] = {
     {"in-place", no_argument, nullptr, OptInPlace},
     {"accept-replacements", no_argument, nullptr, OptAcceptReplacements},
     {"version", no_argument, nullptr, OptVersion},
+    {"bom", no_argument, nullptr, OptBom},
     {nullptr, 0, nullptr, 0},
 };
 // The leading ':' has getopt report a missing argument as ':' and print nothing.
@@ -87,6 +89,10 @@ Parsed ParseOptions(int argc, char **argv) {
         case OptAcceptReplacements:
             o.acceptReplacements = true;
             break;
+        case OptBom:
+            o.byteOrderMark = true;
+            conversionOption = true;
+            break;
         case OptHankaku:
             o.hankakuKana = true;
             conversionOption = true;
@@ -140,7 +146,7 @@ Parsed ParseOptions(int argc, char **argv) {
     } else if (detect) {
         o.action = Options::Action::Detect;
         if (conversionOption)
-            parsed.error = "--detect takes no -f, -t, -o, --eol or --hankaku";
+            parsed.error = "--detect takes no -f, -t, -o, --eol, --bom or --hankaku";
     } else if (inPlace) {
         o.action = Options::Action::InPlace;
         if (o.output)
@@ -154,6 +160,8 @@ Parsed ParseOptions(int argc, char **argv) {
     }
     if (o.acceptReplacements && o.action != Options::Action::InPlace && parsed.error.empty())
         parsed.error = "--accept-replacements goes with --in-place";
+    if (o.byteOrderMark && o.to != CharsetUtf8 && parsed.error.empty())
+        parsed.error = "--bom goes with -t utf-8";
     return parsed;
 }
 

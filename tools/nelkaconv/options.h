@@ -22,6 +22,7 @@ struct Options {
     std::optional<NelkaCharset> from; // none: detect
     NelkaCharset to = CharsetShiftJis;
     bool hankakuKana = false;
+    bool byteOrderMark = false; // --bom: one at the start of UTF-8 output
     LineEnd lineEnd = LineEnd::Keep;
     bool acceptReplacements = false;   // --in-place replaces a file with problems too
     std::optional<std::string> output; // none: standard output

@@ -45,13 +45,25 @@ bool ReportProblems(const std::string &label, const TextCheck &check, NelkaChars
                  hex(first.bytes, first.length) + " (" + what + ")");
         found = true;
     }
-    if (const int pending = check.PendingBytes()) {
-        Complain(label + ": the text ends inside a character (" +
-                 plural(static_cast<std::uint64_t>(pending), "byte", "bytes") + " from byte " +
-                 std::to_string(check.PendingOffset()) + ")");
-        found = true;
-    }
+    if (const int pending = check.PendingBytes())
+        found = ReportCut(label, pending, check.PendingOffset());
     return found;
+}
+
+bool ReportReplacements(const std::string &label, std::uint64_t count, std::uint64_t first) {
+    if (count == 0)
+        return false;
+    Complain(label + ": " + plural(count, "character replaced", "characters replaced") +
+             " (malformed or without a form in the output); the first at byte " +
+             std::to_string(first));
+    return true;
+}
+
+bool ReportCut(const std::string &label, int bytes, std::uint64_t offset) {
+    Complain(label + ": the text ends inside a character (" +
+             plural(static_cast<std::uint64_t>(bytes), "byte", "bytes") + " from byte " +
+             std::to_string(offset) + ")");
+    return true;
 }
 
 } // namespace tool

@@ -16,6 +16,13 @@ void Complain(const std::string &what, int error = 0);
 bool ReportProblems(const std::string &label, const TextCheck &check, NelkaCharset from,
                     NelkaCharset to);
 
+// Says how many characters the library replaced, if any, and where the
+// first began; true when there was one.
+bool ReportReplacements(const std::string &label, std::uint64_t count, std::uint64_t first);
+
+// Says that the text ends inside a character of `bytes` bytes from `offset`.
+bool ReportCut(const std::string &label, int bytes, std::uint64_t offset);
+
 } // namespace tool
 
 #endif

@@ -25,7 +25,8 @@ constexpr bool isKanaByte(unsigned char c) {
 } // namespace
 
 TextCheck::TextCheck(NelkaCharset from, NelkaCharset to, std::uint64_t start)
-    : from_(from), toJis_(to == CharsetEucJp || to == CharsetIso2022jp), offset_(start) {}
+    : from_(from), toJis_(to == CharsetEucJp || to == CharsetIso2022jp), toUtf8_(to == CharsetUtf8),
+      offset_(start) {}
 
 void TextCheck::Check(std::span<const unsigned char> piece) {
     for (const unsigned char c : piece) {
@@ -49,6 +50,8 @@ TextCheck::Step TextCheck::step(unsigned char c) {
         return stepEucJp(c);
     case CharsetIso2022jp:
         return stepIso2022jp(c);
+    case CharsetUtf8: // every byte of a multi-byte character is 0x80 or more
+        return c < 0x80 ? Step::AsciiCharacter : Step::Other;
     default:
         return stepShiftJis(c);
     }
@@ -73,9 +76,17 @@ void TextCheck::reject(Problem::Kind kind, int length) {
 }
 
 TextCheck::Step TextCheck::stepShiftJis(unsigned char c) {
+    if (unitLength_ == 1 && toUtf8_ && !isTrailByte(c)) {
+        // The UTF-8 output replaces the lead byte, and c starts the next
+        // character, as code page 932 has it.
+        accept();
+        return stepShiftJis(c);
+    }
     if (unitLength_ == 1) {
         add(c);
-        if (!isTrailByte(c))
+        if (toUtf8_)
+            accept();
+        else if (!isTrailByte(c))
             reject(Problem::Kind::Malformed, 2);
         else if (toJis_ && unit_[0] >= 0xF0) // rows beyond 0x7E
             reject(Problem::Kind::Unconvertible, 2);

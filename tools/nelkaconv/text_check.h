@@ -19,6 +19,9 @@
 //   outside 0x21-0x7E (lead bytes 0xF0-0xFC: the user-defined and IBM
 //   rows), and the single bytes 0x80, 0xA0 and 0xFD-0xFF, which are no
 //   character of either.
+// UTF-8 input, and Shift_JIS into UTF-8, are cut into characters by the
+// UTF-8 converters, which replace and count what they cannot convert: the
+// command reports their count (Pipeline), and checks nothing here.
 #ifndef NELKACONV_TOOL_TEXT_CHECK_H
 #define NELKACONV_TOOL_TEXT_CHECK_H
 
@@ -76,7 +79,8 @@ class TextCheck {
     void reject(Problem::Kind kind, int length);
 
     NelkaCharset from_;
-    bool toJis_; // the output is EUC-JP or ISO-2022-JP
+    bool toJis_;  // the output is EUC-JP or ISO-2022-JP
+    bool toUtf8_; // the output is UTF-8
     std::uint64_t offset_;
     // The character in progress: its bytes so far and where it began.
     unsigned char unit_[3] = {};

@@ -85,7 +85,7 @@ done
 printf 'a\0b\x93\xfa\0\r\n' | nk -f SHIFT_JIS -t EUC-JP >nul.out || fail "NUL bytes: status $?"
 printf 'a\0b\xc6\xfc\0\r\n' | cmp -s - nul.out || fail "NUL bytes did not survive"
 
-expect_failure 2 "unknown charset 'utf-8'; known: shift_jis, euc-jp, iso-2022-jp" "unknown TO" -- -t utf-8
+expect_failure 2 "unknown charset 'utf-16'; known: shift_jis, euc-jp, iso-2022-jp, utf-8" "unknown TO" -- -t utf-16
 expect_failure 2 "unknown charset 'shift-jiz'" "unknown FROM" -- -f shift-jiz
 expect_failure 2 "unknown option '-x'" "unknown option" -- -x
 expect_failure 2 "needs an argument" "missing argument" -- -t
