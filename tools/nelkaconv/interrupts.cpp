@@ -15,8 +15,9 @@ namespace {
 
 // Read by the handler; changed only while interrupts are held off, so the
 // handler never sees them half-changed and never allocates.
-std::string temporaryFile;
-std::string message = "nelkaconv: interrupted\n";
+// Never destroyed, so that an interrupt during the program's exit finds them.
+std::string &temporaryFile = *new std::string;
+std::string &message = *new std::string("nelkaconv: interrupted\n");
 int holds = 0; // Hold nests
 
 #if defined(_WIN32)
