@@ -30,13 +30,13 @@ inline unsigned char *putCode(std::uint16_t code, unsigned char *o, unsigned int
     return o + 1 + pair;
 }
 
-// Utf8ToSjis's steps from src[i] on while they start before end, with
+// Utf82Sjis's steps from src[i] on while they start before end, with
 // nothing held, none of them tested: the caller chose the end so that every
 // test would pass. A step is a sequence, a maximal subpart of one, or a byte
 // that starts none; a sequence that the input's end may cut is left to the
 // caller. Returns where the steps stopped.
-NELKACONV_RUN int sjisRun(const unsigned char *src, int i, int end, int srcLen, Output &out,
-                          unsigned int &replaced) {
+NELKACONV_RUN int utf82SjisRun(const unsigned char *src, int i, int end, int srcLen, Output &out,
+                               unsigned int &replaced) {
     unsigned char *o = out.Cursor();
     while (i < end) {
         const unsigned char c = src[i];
@@ -78,8 +78,8 @@ NELKACONV_RUN int sjisRun(const unsigned char *src, int i, int end, int srcLen, 
 // which complete it without a test. A byte that cannot continue them ends a
 // maximal subpart, which becomes one geta mark, written after the test of
 // that byte, which starts the next unit.
-Converted Utf8ToSjis(StreamState &state, unsigned int &replacements, const unsigned char *src,
-                     int srcLen, unsigned char *dst, int dstSize) {
+Converted Utf82Sjis(StreamState &state, unsigned int &replacements, const unsigned char *src,
+                    int srcLen, unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
     unsigned int replaced = 0;
     const auto put = [&](std::uint16_t code) {
@@ -91,6 +91,11 @@ Converted Utf8ToSjis(StreamState &state, unsigned int &replacements, const unsig
     };
     int i = state[HeldCountByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, MostPerStep) : 0;
     while (i < srcLen) {
+        if (const int end = out.UntestedEnds(i, srcLen, MostPerStep).steps;
+            state[HeldCountByte] == 0 && end > i && i + SequenceLength(src[i]) <= srcLen) {
+            i = utf82SjisRun(src, i, end, srcLen, out, replaced); // takes src[i] at least
+            continue;
+        }
         const unsigned char c = src[i];
         const int held = state[HeldCountByte];
         if (held != 0 && Continues(state[HeldBytes], held, c)) {
@@ -104,11 +109,6 @@ Converted Utf8ToSjis(StreamState &state, unsigned int &replacements, const unsig
             sequence[held] = c;
             state[0] = state[1] = state[2] = state[3] = 0;
             put(EncodeCodePoint(DecodeSequence(sequence, held + 1)));
-            continue;
-        }
-        if (const int end = out.UntestedEnds(i, srcLen, MostPerStep).steps;
-            held == 0 && end > i && i + SequenceLength(c) <= srcLen) {
-            i = sjisRun(src, i, end, srcLen, out, replaced); // takes c at least
             continue;
         }
         if (out.Full())
@@ -156,10 +156,10 @@ int CharsetStreamUtf8In::Convert(const unsigned char *src, int srcLen, unsigned 
 
 int CharsetStreamUtf8In::Convert(const unsigned char *src, int srcLen, unsigned char *dst,
                                  int dstSize, NelkaCharset charset, int *written) {
-    using namespace nelkaconv;
-    const Converted done = charset == CharsetUtf8
-                               ? Utf8ToSjis(state, replacements, src, srcLen, dst, dstSize)
-                               : PassThrough(src, srcLen, dst, dstSize);
+    const nelkaconv::Converted done =
+        charset == CharsetUtf8
+            ? nelkaconv::Utf82Sjis(state, replacements, src, srcLen, dst, dstSize)
+            : nelkaconv::ShiftJis2ShiftJis(src, srcLen, dst, dstSize);
     if (written != nullptr)
         *written = done.written;
     return done.consumed;
@@ -176,5 +176,5 @@ unsigned int CharsetStreamUtf8In::ReplacementCount() const {
 // A member of the exported class; Convert reaches the same conversion directly.
 int CharsetStreamUtf8In::Utf82Sjis(const unsigned char *src, int srcLen, unsigned char *dst,
                                    int dstSize) {
-    return nelkaconv::Utf8ToSjis(state, replacements, src, srcLen, dst, dstSize).consumed;
+    return nelkaconv::Utf82Sjis(state, replacements, src, srcLen, dst, dstSize).consumed;
 }

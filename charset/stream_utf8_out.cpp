@@ -54,11 +54,11 @@ inline unsigned char *putForm(const Utf8Form &form, unsigned char *o) {
     return o + form.length;
 }
 
-// SjisToUtf8's steps from src[i] on while they start before their end, with
+// Sjis2Utf8's steps from src[i] on while they start before their end, with
 // nothing pending, none of them tested: the caller chose the ends so that
 // every test would pass. Returns where the steps stopped.
-NELKACONV_RUN int utf8Run(const unsigned char *src, int i, Output::RunEnd end, Output &out,
-                          unsigned int &replaced) {
+NELKACONV_RUN int sjis2Utf8Run(const unsigned char *src, int i, Output::RunEnd end, Output &out,
+                               unsigned int &replaced) {
     unsigned char *o = out.Cursor();
     while (i < end.steps) {
         const unsigned char c = src[i];
@@ -94,24 +94,24 @@ NELKACONV_RUN int utf8Run(const unsigned char *src, int i, Output::RunEnd end, O
 // after it, which completes the pair without a test. When the two form no
 // character, the lead byte alone becomes U+FFFD, written after the test of
 // the byte after it, which starts the next character.
-Converted SjisToUtf8(StreamState &state, unsigned int &replacements, const unsigned char *src,
-                     int srcLen, unsigned char *dst, int dstSize) {
+Converted Sjis2Utf8(StreamState &state, unsigned int &replacements, const unsigned char *src,
+                    int srcLen, unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
     const auto put = [&](char32_t cp) { out.MoveTo(out.Cursor() + PutUtf8(cp, out.Cursor())); };
     unsigned int replaced = 0;
     int i = state[PendingByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, MostPerStep) : 0;
     while (i < srcLen) {
+        if (const Output::RunEnd end = out.UntestedEnds(i, srcLen, MostPerStep);
+            state[PendingByte] == 0 && (IsLeadByte(src[i]) ? end.pairs > i : end.steps > i)) {
+            i = sjis2Utf8Run(src, i, end, out, replaced); // takes src[i] at least
+            continue;
+        }
         const unsigned char c = src[i];
         const unsigned char lead = state[PendingByte];
         if (const char32_t cp = lead != 0 ? DecodePair(lead, c) : 0; cp != 0) {
             state[PendingByte] = 0;
             put(cp);
             ++i;
-            continue;
-        }
-        if (const Output::RunEnd end = out.UntestedEnds(i, srcLen, MostPerStep);
-            lead == 0 && (IsLeadByte(c) ? end.pairs > i : end.steps > i)) {
-            i = utf8Run(src, i, end, out, replaced); // takes c at least
             continue;
         }
         if (out.Full())
@@ -153,10 +153,10 @@ int CharsetStreamUtf8Out::Convert(const unsigned char *src, int srcLen, unsigned
 
 int CharsetStreamUtf8Out::Convert(const unsigned char *src, int srcLen, unsigned char *dst,
                                   int dstSize, NelkaCharset charset, int *written) {
-    using namespace nelkaconv;
-    const Converted done = charset == CharsetUtf8
-                               ? SjisToUtf8(state, replacements, src, srcLen, dst, dstSize)
-                               : PassThrough(src, srcLen, dst, dstSize);
+    const nelkaconv::Converted done =
+        charset == CharsetUtf8
+            ? nelkaconv::Sjis2Utf8(state, replacements, src, srcLen, dst, dstSize)
+            : nelkaconv::ShiftJis2ShiftJis(src, srcLen, dst, dstSize);
     if (written != nullptr)
         *written = done.written;
     return done.consumed;
@@ -173,5 +173,5 @@ unsigned int CharsetStreamUtf8Out::ReplacementCount() const {
 // A member of the exported class; Convert reaches the same conversion directly.
 int CharsetStreamUtf8Out::Sjis2Utf8(const unsigned char *src, int srcLen, unsigned char *dst,
                                     int dstSize) {
-    return nelkaconv::SjisToUtf8(state, replacements, src, srcLen, dst, dstSize).consumed;
+    return nelkaconv::Sjis2Utf8(state, replacements, src, srcLen, dst, dstSize).consumed;
 }

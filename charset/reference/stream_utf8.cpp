@@ -6,32 +6,22 @@
 
 namespace nelkaconv::reference {
 
-namespace {
-
-void putUtf8(Output &out, char32_t cp) {
-    out.MoveTo(out.Cursor() + PutUtf8(cp, out.Cursor()));
-}
-
-void putSjis(Output &out, std::uint16_t code) {
-    out.MoveTo(out.Cursor() + PutSjis(code, out.Cursor()));
-}
-
-} // namespace
-
 // Tested before every character. A lead byte waits in state for the byte
 // after it, which completes the pair without a test. When the two form no
 // character, the lead byte alone becomes U+FFFD, written after the test of
 // the byte after it, which starts the next character.
-Converted SjisToUtf8(StreamState &state, unsigned int &replacements, const unsigned char *src,
-                     int srcLen, unsigned char *dst, int dstSize) {
+Converted Sjis2Utf8(StreamState &state, unsigned int &replacements, const unsigned char *src,
+                    int srcLen, unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
+    const auto put = [&](char32_t cp) { out.MoveTo(out.Cursor() + PutUtf8(cp, out.Cursor())); };
+    unsigned int replaced = 0;
     int i = 0;
     while (i < srcLen) {
         const unsigned char c = src[i];
         const unsigned char lead = state[PendingByte];
         if (const char32_t cp = lead != 0 ? DecodePair(lead, c) : 0; cp != 0) {
             state[PendingByte] = 0;
-            putUtf8(out, cp);
+            put(cp);
             ++i;
             continue;
         }
@@ -39,15 +29,16 @@ Converted SjisToUtf8(StreamState &state, unsigned int &replacements, const unsig
             break;
         if (lead != 0) {
             state[PendingByte] = 0;
-            putUtf8(out, ReplacementCharacter);
-            AddReplacements(replacements, 1);
+            put(ReplacementCharacter);
+            ++replaced;
         }
         if (IsLeadByte(c))
             state[PendingByte] = c;
         else
-            putUtf8(out, DecodeSingle(c));
+            put(DecodeSingle(c));
         ++i;
     }
+    AddReplacements(replacements, replaced);
     return {i, out.Finish()};
 }
 
@@ -55,15 +46,16 @@ Converted SjisToUtf8(StreamState &state, unsigned int &replacements, const unsig
 // which complete it without a test. A byte that cannot continue them ends a
 // maximal subpart, which becomes one geta mark, written after the test of
 // that byte, which starts the next unit.
-Converted Utf8ToSjis(StreamState &state, unsigned int &replacements, const unsigned char *src,
-                     int srcLen, unsigned char *dst, int dstSize) {
+Converted Utf82Sjis(StreamState &state, unsigned int &replacements, const unsigned char *src,
+                    int srcLen, unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
+    unsigned int replaced = 0;
     const auto put = [&](std::uint16_t code) {
         if (code == 0) {
             code = GetaCode;
-            AddReplacements(replacements, 1);
+            ++replaced;
         }
-        putSjis(out, code);
+        out.MoveTo(out.Cursor() + PutSjis(code, out.Cursor()));
     };
     int i = 0;
     while (i < srcLen) {
@@ -101,6 +93,7 @@ Converted Utf8ToSjis(StreamState &state, unsigned int &replacements, const unsig
             state[HeldCountByte] = 1;
         }
     }
+    AddReplacements(replacements, replaced);
     return {i, out.Finish()};
 }
 

@@ -4,73 +4,33 @@
 #ifndef NELKACONV_TESTS_STREAM_HARNESS_H
 #define NELKACONV_TESTS_STREAM_HARNESS_H
 
+#include "hex.h"
 #include "nelkaconv.h"
+#include "stream_probe.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace harness {
 
-using Bytes = std::string;
-
-// "93 FA 41" -> the three bytes.
-inline Bytes fromHex(const char *text) {
-    Bytes bytes;
-    unsigned value = 0;
-    int digits = 0;
-    for (const char *p = text;; ++p) {
-        const char c = *p;
-        const bool hexDigit =
-            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-        if (hexDigit) {
-            value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-            ++digits;
-        } else {
-            if (digits != 0)
-                bytes += static_cast<char>(value);
-            value = 0;
-            digits = 0;
-            if (c == '\0')
-                return bytes;
-        }
-    }
-}
-
-inline std::string hex(const Bytes &bytes) {
-    std::string text;
-    for (unsigned char c : bytes) {
-        char cell[4];
-        std::snprintf(cell, sizeof cell, text.empty() ? "%02X" : " %02X", c);
-        text += cell;
-    }
-    return text;
-}
-
 inline const unsigned char *data(const Bytes &bytes) {
     return reinterpret_cast<const unsigned char *>(bytes.data());
 }
 
-// The converter classes with their carried state readable, for tests only.
-template <class Stream> struct Probe : Stream {
-    unsigned char pending() const { return this->state[0]; }
-    unsigned char mode() const { return this->state[3]; }
-    const unsigned char *stateBytes() const { return this->state; }
-};
-using OutProbe = Probe<CharsetStreamOut>;
-using InProbe = Probe<CharsetStreamIn>;
+using OutProbe = probe::Probe<CharsetStreamOut>;
+using InProbe = probe::Probe<CharsetStreamIn>;
 
 struct Call {
     int consumed;
     Bytes output; // before the terminating zero
 };
 
+// Bytes after dstSize, left as they were filled unless a call writes past it.
 constexpr int CanaryBytes = 16;
-constexpr unsigned char Canary = 0xA5;
+constexpr unsigned char Canary = probe::Unwritten;
 
 // One Convert call on a copy of the input in a buffer of its exact size, with
 // dstSize bytes of output followed by canaries; checks what every call
@@ -130,11 +90,12 @@ inline std::vector<std::size_t> pieceSizes() {
 }
 
 // Feeds input in pieces of pieceSize, each passed again from where the last
-// call stopped, with a random dstSize of 12 and up for every call.
+// call stopped, with a random dstSize from the reserve up for every call.
 template <class Stream>
 Bytes convertInPieces(Stream &stream, const Bytes &input, NelkaCharset charset,
                       std::size_t pieceSize, std::mt19937 &rng) {
-    std::uniform_int_distribution<int> small(12, 40), any(12, 4096);
+    constexpr int least = CharsetStream::OutputReserve;
+    std::uniform_int_distribution<int> small(least, 40), any(least, 4096);
     Bytes output;
     for (std::size_t at = 0; at < input.size();) {
         const Bytes piece = input.substr(at, pieceSize);

@@ -41,14 +41,14 @@ std::vector<Direction> directions() {
     const Bytes isoKanji =
         harness::convertWhole<CharsetStreamOut>(withoutKana, CharsetIso2022jp, false);
     return {
-        {"SjisToEuc", true, CharsetEucJp, false, false, withKana},
-        {"SjisToIsoKeepingKana", true, CharsetIso2022jp, true, true, withKana},
-        {"SjisToIsoWidening", true, CharsetIso2022jp, false, true, withoutKana},
-        {"SjisPassThroughOut", true, CharsetShiftJis, false, false, withKana},
-        {"EucToSjis", false, CharsetEucJp, false, false, euc},
-        {"IsoToSjisHalfWidth", false, CharsetIso2022jp, false, false, isoKana},
-        {"IsoToSjisWidening", false, CharsetIso2022jp, true, false, isoKanji},
-        {"SjisPassThroughIn", false, CharsetShiftJis, false, false, withKana},
+        {"Sjis2Euc", true, CharsetEucJp, false, false, withKana},
+        {"Sjis2Iso2022jpKeepingKana", true, CharsetIso2022jp, true, true, withKana},
+        {"Sjis2Iso2022jpWidening", true, CharsetIso2022jp, false, true, withoutKana},
+        {"ShiftJis2ShiftJisOut", true, CharsetShiftJis, false, false, withKana},
+        {"Euc2Sjis", false, CharsetEucJp, false, false, euc},
+        {"Iso2022jp2SjisHalfWidth", false, CharsetIso2022jp, false, false, isoKana},
+        {"Iso2022jp2SjisWidening", false, CharsetIso2022jp, true, false, isoKanji},
+        {"ShiftJis2ShiftJisIn", false, CharsetShiftJis, false, false, withKana},
     };
 }
 

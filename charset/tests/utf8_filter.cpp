@@ -58,7 +58,7 @@ int main(int argc, char **argv) {
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     const int piece = std::atoi(argv[2]), dstSize = std::atoi(argv[3]);
-    if (piece < 1 || dstSize < 12) {
+    if (piece < 1 || dstSize < CharsetStream::OutputReserve) {
         std::fputs("PIECE must be at least 1 and DSTSIZE at least 12\n", stderr);
         return 2;
     }
