@@ -26,6 +26,22 @@ expect_failure() { # STATUS PATTERN DESCRIPTION -- ARGS...
     grep -qF -- "$pattern" err || { fail "$what: no '$pattern' in:"; cat err; }
 }
 
+# Rows of "FROM TO INPUT (printf)|what standard error must hold": each input
+# converted must exit 1 and say that, naming the input.
+check_reports() {
+    local case from to input expected status
+    for case in "$@"; do
+        read -r from to input <<<"${case%%|*}"
+        expected=${case#*|}
+        printf "$input" >case.in
+        nk -f "$from" -t "$to" case.in >case.out 2>err
+        status=$?
+        [ "$status" -eq 1 ] || fail "$from $input: status $status, not 1"
+        grep -q "^nelkaconv: case.in: " err && grep -qF -- "$expected" err ||
+            { fail "$from $input: no '$expected' in:"; cat err; }
+    done
+}
+
 # The sample, in Shift_JIS, and about 900 KiB of its lines.
 make_big() {
     iconv -f UTF-8 -t SHIFT_JIS "$sample" >sample.sjis || exit 1

@@ -37,15 +37,7 @@ cases=(
     "euc-jp euc-jp \x8f\xb0\xa1\x8f\xb0\xa1\n|2 malformed or unconvertible characters; the first at byte 0: 8f b0 a1"
     "iso-2022-jp shift_jis ab\x1b\$|the text ends inside a character (2 bytes from byte 2)"
 )
-for case in "${cases[@]}"; do
-    read -r from to input <<<"${case%%|*}"
-    expected=${case#*|}
-    printf "$input" >case.in
-    nk -f "$from" -t "$to" case.in >case.out 2>err
-    status=$?
-    [ "$status" -eq 1 ] || fail "$from $input: status $status, not 1"
-    grep -q "^nelkaconv: case.in: " err && grep -qF -- "$expected" err || { fail "$from $input: no '$expected' in:"; cat err; }
-done
+check_reports "${cases[@]}"
 
 # The output is still written whole, by the library's rules.
 printf 'a\x81\nb\n' | nk -f shift_jis -t euc-jp >whole.out 2>/dev/null

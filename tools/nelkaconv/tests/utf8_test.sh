@@ -82,16 +82,7 @@ cases=(
     "euc-jp utf-8 x\xa2\xafy\n|the first at byte 1"
     "utf-8 shift_jis ab\xe3\x81|the text ends inside a character (2 bytes from byte 2)"
 )
-for case in "${cases[@]}"; do
-    read -r from to input <<<"${case%%|*}"
-    expected=${case#*|}
-    printf "$input" >case.in
-    nk -f "$from" -t "$to" case.in >case.out 2>err
-    status=$?
-    [ "$status" -eq 1 ] || fail "$from $input: status $status, not 1"
-    grep -q "^nelkaconv: case.in: " err && grep -qF -- "$expected" err ||
-        { fail "$from $input: no '$expected' in:"; cat err; }
-done
+check_reports "${cases[@]}"
 printf 'a\xffb\n' | nk -f utf-8 >whole.out 2>/dev/null
 printf 'a\x81\xacb\n' | cmp -s - whole.out || fail "a replaced character's output is not the library's"
 { cat big.utf-8; printf '\xff\n'; } >late-bad.utf-8
