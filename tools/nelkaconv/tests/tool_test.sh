@@ -107,6 +107,16 @@ nk --help >help || fail "--help: status $?"
 grep -q "Exit status: 0 success; 1" help && grep -q "^2 a usage error" <(tr -d '\r' <help) ||
     fail "--help does not document the exit status"
 nk --version | grep -q "^nelkaconv [0-9]" || fail "--version"
+# The manual page beside the program renders cleanly and names every option
+# and exit status that --help names.
+manual=$(dirname "${tool[-1]}")/nelkaconv.1
+if [ "$windows" -eq 0 ] && command -v man >/dev/null; then
+    MANWIDTH=200 man --warnings -l "$manual" 2>manual.err | col -b >manual.txt
+    [ -s manual.txt ] && [ ! -s manual.err ] || { fail "the manual page:"; cat manual.err; }
+    for option in $(tr -d '\r' <help | grep -o -- '--[a-z][a-z-]*' | sort -u) 128+N; do
+        grep -qF -- "$option" manual.txt || fail "the manual page does not name $option"
+    done
+fi
 
 if [ "$windows" -eq 0 ]; then
     expect_failure 1 "writing /dev/full: No space left on device" "full disk" -- -o /dev/full big.sjis
