@@ -29,10 +29,66 @@ TextCheck::TextCheck(NelkaCharset from, NelkaCharset to, std::uint64_t start)
       offset_(start) {}
 
 void TextCheck::Check(std::span<const unsigned char> piece) {
-    for (const unsigned char c : piece) {
-        step(c);
+    const unsigned char *at = piece.data();
+    const unsigned char *const end = at + piece.size();
+    while (at < end) {
+        if (unitLength_ == 0) {
+            const std::size_t clean = cleanRun(at, end);
+            offset_ += clean;
+            at += clean;
+            if (at == end)
+                break;
+        }
+        step(*at++);
         ++offset_;
     }
+}
+
+// How many bytes from `at` on, between characters, are whole characters
+// with nothing to report and leave the state as it is: what step would
+// accept, taken without it.
+std::size_t TextCheck::cleanRun(const unsigned char *at, const unsigned char *end) const {
+    const unsigned char *p = at;
+    switch (from_) {
+    case CharsetUtf8:
+        return static_cast<std::size_t>(end - at);
+    case CharsetEucJp:
+        while (p < end) {
+            if (*p < 0x80) {
+                ++p;
+            } else if (end - p >= 2 && ((isEucByte(p[0]) && isEucByte(p[1])) ||
+                                        (p[0] == Ss2 && p[1] >= 0xA1 && p[1] <= 0xDF))) {
+                p += 2;
+            } else {
+                break;
+            }
+        }
+        break;
+    case CharsetIso2022jp:
+        if (mode_ == Mode::Ascii) {
+            while (p < end && *p < 0x80 && *p != Esc && *p != So && *p != Si)
+                ++p;
+        } else if (mode_ == Mode::Kanji) {
+            while (end - p >= 2 && isJisByte(p[0]) && isJisByte(p[1]))
+                p += 2;
+        }
+        break;
+    default:
+        while (p < end) {
+            const unsigned char c = *p;
+            if (nelkaconv::IsLeadByte(c)) {
+                if (end - p < 2 || !isTrailByte(p[1]) || (toJis_ && c >= 0xF0))
+                    break;
+                p += 2;
+            } else if (toJis_ && (c == 0x80 || c == 0xA0 || c >= 0xFD)) {
+                break;
+            } else {
+                ++p;
+            }
+        }
+        break;
+    }
+    return static_cast<std::size_t>(p - at);
 }
 
 std::size_t TextCheck::LastAsciiEnd(std::span<const unsigned char> text) const {

@@ -69,6 +69,7 @@ class TextCheck {
     // What one byte was, for LastAsciiEnd.
     enum class Step { Other, AsciiCharacter };
 
+    std::size_t cleanRun(const unsigned char *at, const unsigned char *end) const;
     Step step(unsigned char c);
     Step stepShiftJis(unsigned char c);
     Step stepEucJp(unsigned char c);

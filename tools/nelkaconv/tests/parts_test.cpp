@@ -81,6 +81,12 @@ TEST(TextCheck, FindsTheSameWhateverThePieces) {
                     pieces.Check(piece);
                 }
                 EXPECT_EQ(found(whole), found(pieces)) << "from " << from << " to " << to;
+                // A byte at a time, every character takes the steps one by
+                // one: the runs taken whole must agree with them.
+                tool::TextCheck bytes(from, to);
+                for (const unsigned char &b : text)
+                    bytes.Check({&b, 1});
+                EXPECT_EQ(found(whole), found(bytes)) << "from " << from << " to " << to;
             }
         }
     }
