@@ -105,6 +105,9 @@ int convert(const tool::Options &options) {
             return ExitFailure;
         }
     } else {
+        // Unbuffered: each piece's output is written whole as it is made, so
+        // what an interrupt leaves on standard output is all that was made.
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
         tool::interrupts::Expect(nullptr, "the output is incomplete");
     }
     tool::Sink sink(file ? file->Stream() : stdout,

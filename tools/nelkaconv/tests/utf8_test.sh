@@ -67,8 +67,9 @@ nk bom.txt | cmp -s - <(printf 'plain\n') || fail "a byte order mark was not dro
 nk -f utf-8 -t utf-8 bom.txt | cmp -s - <(printf 'plain\n') || fail "-f utf-8 kept the byte order mark"
 nk --bom -t utf-8 sample.sjis | cmp -s - <(printf '\xef\xbb\xbf'; cp932 <sample.sjis) ||
     fail "--bom wrote no byte order mark"
-nk --bom -t utf-8 sample.sjis sample.sjis | head -c 6 | cmp -s - <(printf '\xef\xbb\xbf'; head -c 3 big.utf-8) ||
-    fail "--bom wrote more than one byte order mark"
+nk --bom -t utf-8 sample.sjis sample.sjis >twice.utf-8
+cmp -s twice.utf-8 <(printf '\xef\xbb\xbf'; cp932 <sample.sjis; cp932 <sample.sjis) ||
+    fail "--bom did not write one byte order mark for all inputs"
 expect_failure 2 "--bom goes with -t utf-8" "--bom without UTF-8 output" -- --bom -t euc-jp
 
 # Replacements, per input, with their count and the offset of the first;
