@@ -33,12 +33,14 @@ constexpr BlockMask StartsMask = (BlockMask{1} << Utf8BlockStarts) - 1;
 // The kinds of the block's bytes that a run of ASCII and three-byte
 // sequences (all of kana and kanji) is made of.
 struct Utf8Kinds {
-    BlockMask ascii;        // 00-7F
-    BlockMask threeByte;    // E0-EF, lead bytes of three-byte sequences
-    BlockMask continuation; // 80-BF
-    // Of the first Utf8BlockStarts bytes: E0 before a byte below A0 (an
-    // overlong form) or ED before one above 9F (a surrogate).
+    // Of the first Utf8BlockStarts bytes, where characters start:
+    BlockMask ascii;     // 00-7F
+    BlockMask threeByte; // E0-EF, lead bytes of three-byte sequences
+    // E0 before a byte below A0 (an overlong form) or ED before one above 9F
+    // (a surrogate).
     BlockMask outOfRange;
+    // Of all the block's bytes, as the last character reaches past them:
+    BlockMask continuation; // 80-BF
 };
 
 namespace portable {
@@ -48,11 +50,11 @@ inline Utf8Kinds KindsOf(const unsigned char *block) {
     for (int k = 0; k < Utf8BlockSize; ++k) {
         const BlockMask bit = BlockMask{1} << k;
         const unsigned char b = block[k];
-        kinds.ascii |= b < 0x80 ? bit : 0;
-        kinds.threeByte |= (b & 0xF0) == 0xE0 ? bit : 0;
         kinds.continuation |= (b & 0xC0) == 0x80 ? bit : 0;
         if (k < Utf8BlockStarts) {
             const unsigned char next = block[k + 1];
+            kinds.ascii |= b < 0x80 ? bit : 0;
+            kinds.threeByte |= (b & 0xF0) == 0xE0 ? bit : 0;
             kinds.outOfRange |= (b == 0xE0 && next < 0xA0) || (b == 0xED && next > 0x9F) ? bit : 0;
         }
     }
@@ -70,10 +72,11 @@ inline void CodePointsOf(const unsigned char *block, std::uint16_t *cps) {
     }
 }
 
-// The Shift_JIS bytes that may open a double-byte character.
+// The Shift_JIS bytes that may open a double-byte character, of the first
+// Utf8BlockStarts (those after them cannot change which of these do).
 inline BlockMask LeadBytesOf(const unsigned char *block) {
     BlockMask mask = 0;
-    for (int k = 0; k < Utf8BlockSize; ++k)
+    for (int k = 0; k < Utf8BlockStarts; ++k)
         mask |= IsLeadByte(block[k]) ? BlockMask{1} << k : 0;
     return mask;
 }
@@ -125,23 +128,24 @@ inline __m128i Wide(__m128i v, int half) {
 }
 inline Utf8Kinds KindsOf(const unsigned char *block) {
     BlockMask bit7 = 0, bit6 = 0, bit5 = 0, bit4 = 0, outOfRange = 0;
-    for (int c = 0; c < Utf8BlockSize / Width; ++c) {
+    for (int c = 0; c < Utf8BlockStarts / Width; ++c) {
         const __m128i v = Load(block + Width * c);
         bit7 |= Bits(v, c);
         bit6 |= Bits(_mm_slli_epi16(v, 1), c);
         bit5 |= Bits(_mm_slli_epi16(v, 2), c);
         bit4 |= Bits(_mm_slli_epi16(v, 3), c);
-        if (c < Utf8BlockStarts / Width) {
-            const __m128i next = Unsigned(Load(block + Width * c + 1));
-            const __m128i overlong = _mm_and_si128(_mm_cmpeq_epi8(v, Every8(0xE0)),
-                                                   _mm_cmplt_epi8(next, UnsignedByte(0xA0)));
-            const __m128i surrogate = _mm_and_si128(_mm_cmpeq_epi8(v, Every8(0xED)),
-                                                    _mm_cmpgt_epi8(next, UnsignedByte(0x9F)));
-            outOfRange |= Bits(_mm_or_si128(overlong, surrogate), c);
-        }
+        const __m128i next = Unsigned(Load(block + Width * c + 1));
+        const __m128i overlong = _mm_and_si128(_mm_cmpeq_epi8(v, Every8(0xE0)),
+                                               _mm_cmplt_epi8(next, UnsignedByte(0xA0)));
+        const __m128i surrogate = _mm_and_si128(_mm_cmpeq_epi8(v, Every8(0xED)),
+                                                _mm_cmpgt_epi8(next, UnsignedByte(0x9F)));
+        outOfRange |= Bits(_mm_or_si128(overlong, surrogate), c);
     }
-    constexpr BlockMask all = (BlockMask{1} << Utf8BlockSize) - 1;
-    return {~bit7 & all, bit7 & bit6 & bit5 & ~bit4, bit7 & ~bit6, outOfRange};
+    const __m128i rest = Load(block + Utf8BlockStarts);
+    const BlockMask restBit7 = Bits(rest, Utf8BlockStarts / Width);
+    const BlockMask restBit6 = Bits(_mm_slli_epi16(rest, 1), Utf8BlockStarts / Width);
+    return {~bit7 & StartsMask, bit7 & bit6 & bit5 & ~bit4, outOfRange,
+            (bit7 & ~bit6) | (restBit7 & ~restBit6)};
 }
 
 inline void CodePointsOf(const unsigned char *block, std::uint16_t *cps) {
@@ -163,7 +167,7 @@ inline void CodePointsOf(const unsigned char *block, std::uint16_t *cps) {
 
 inline BlockMask LeadBytesOf(const unsigned char *block) {
     BlockMask mask = 0;
-    for (int c = 0; c < Utf8BlockSize / Width; ++c) {
+    for (int c = 0; c < Utf8BlockStarts / Width; ++c) {
         const __m128i u = Unsigned(Load(block + Width * c));
         const __m128i first = _mm_and_si128(_mm_cmpgt_epi8(u, UnsignedByte(0x80)),
                                             _mm_cmplt_epi8(u, UnsignedByte(0xA0))); // 81-9F

@@ -41,9 +41,9 @@ BlockMask walkedPairStarts(const unsigned char *block) {
 
 TEST(Utf8Blocks, PairStartsAreWhereAWalkFindsThem) {
     for (const auto &block : randomBlocks()) {
-        const BlockMask all = (BlockMask{1} << Utf8BlockSize) - 1;
-        ASSERT_EQ(nelkaconv::PairStarts(nelkaconv::portable::LeadBytesOf(block.data())),
-                  walkedPairStarts(block.data()) & all);
+        ASSERT_EQ(nelkaconv::PairStarts(nelkaconv::portable::LeadBytesOf(block.data())) &
+                      nelkaconv::StartsMask,
+                  walkedPairStarts(block.data()) & nelkaconv::StartsMask);
     }
 }
 
