@@ -81,12 +81,16 @@ inline int takeBlock(const unsigned char *src, int i, unsigned char *&o, unsigne
         return i;
     std::uint16_t cps[Utf8BlockStarts];
     Utf8CodePointsOf(block, cps);
+    // Counted here: through the reference, every character would wait on
+    // the last one's store, which may have written to the count.
+    unsigned int count = 0;
     for (BlockMask starts = (kinds.ascii | leads) & StartsMask; starts != 0; starts &= starts - 1) {
         const SjisForm &form = FormOf[cps[std::countr_zero(starts)]];
         std::memcpy(o, form.bytes.data(), 2);
         o += form.length;
-        replaced += form.replaced;
+        count += form.replaced;
     }
+    replaced += count;
     const int last = static_cast<int>(leads >> (Utf8BlockStarts - 2));
     return i + Utf8BlockStarts + (last & 1) + (last >> 1) * 2;
 }
