@@ -71,7 +71,7 @@ inline constexpr auto FormOf = [] {
 // another kind of text. A character starts at i.
 inline int takeBlock(const unsigned char *src, int i, unsigned char *&o, unsigned int &replaced) {
     const unsigned char *block = src + i;
-    const Utf8Kinds kinds = Utf8KindsOf(block);
+    const Utf8Kinds kinds = blockcode::KindsOf(block);
     const BlockMask leads = kinds.threeByte & StartsMask;
     const BlockMask continuations = leads << 1 | leads << 2;
     if (((kinds.continuation ^ continuations) & StartsMask) != 0 ||
@@ -80,7 +80,7 @@ inline int takeBlock(const unsigned char *src, int i, unsigned char *&o, unsigne
         (kinds.outOfRange & leads) != 0)
         return i;
     std::uint16_t cps[Utf8BlockStarts];
-    Utf8CodePointsOf(block, cps);
+    blockcode::CodePointsOf(block, cps);
     // Counted here: through the reference, every character would wait on
     // the last one's store, which may have written to the count.
     unsigned int count = 0;

@@ -75,9 +75,9 @@ inline unsigned char *stageForm(int at, unsigned char *o) {
 // turn: the output gets exactly the block's bytes, or none.
 inline int takeBlock(const unsigned char *src, int i, unsigned char *&o) {
     const unsigned char *block = src + i;
-    const BlockMask pairs = PairStarts(SjisLeadBytesOf(block)) & StartsMask;
+    const BlockMask pairs = PairStarts(blockcode::LeadBytesOf(block)) & StartsMask;
     std::uint16_t indices[Utf8BlockStarts];
-    SjisFormIndicesOf(block, pairs, indices);
+    blockcode::FormIndicesOf(block, pairs, indices);
     constexpr int Chunk = 16; // at least what a block writes (16 pairs or 32 bytes)
     unsigned char staged[MostPerStep * Utf8BlockStarts + sizeof(Utf8Form)];
     unsigned char *w = staged;

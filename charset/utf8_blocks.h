@@ -199,37 +199,12 @@ inline void FormIndicesOf(const unsigned char *block, BlockMask pairs, std::uint
 } // namespace sse2
 #endif
 
-inline Utf8Kinds Utf8KindsOf(const unsigned char *block) {
+// The form the build takes: the one place that chooses.
 #if defined(NELKACONV_UTF8_SSE2)
-    return sse2::KindsOf(block);
+namespace blockcode = sse2;
 #else
-    return portable::KindsOf(block);
+namespace blockcode = portable;
 #endif
-}
-
-inline void Utf8CodePointsOf(const unsigned char *block, std::uint16_t *cps) {
-#if defined(NELKACONV_UTF8_SSE2)
-    sse2::CodePointsOf(block, cps);
-#else
-    portable::CodePointsOf(block, cps);
-#endif
-}
-
-inline BlockMask SjisLeadBytesOf(const unsigned char *block) {
-#if defined(NELKACONV_UTF8_SSE2)
-    return sse2::LeadBytesOf(block);
-#else
-    return portable::LeadBytesOf(block);
-#endif
-}
-
-inline void SjisFormIndicesOf(const unsigned char *block, BlockMask pairs, std::uint16_t *at) {
-#if defined(NELKACONV_UTF8_SSE2)
-    sse2::FormIndicesOf(block, pairs, at);
-#else
-    portable::FormIndicesOf(block, pairs, at);
-#endif
-}
 
 // Of the bytes that may open a pair (bit k for byte k), those that do when a
 // character starts at byte 0: in each run of such bytes, the first, third,
