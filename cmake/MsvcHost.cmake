@@ -6,16 +6,17 @@ find_program(NELKA_MSVC_CLANG NAMES clang-14 clang)
 find_program(NELKA_LLD_LINK NAMES lld-link-14 lld-link)
 set(NELKA_MSVC_HOST_DIR ${CMAKE_CURRENT_LIST_DIR}/msvc_host)
 
-# The import library of the few kernel32 functions the hosts call: none in
-# Microsoft's format is on the machine.
-function(_msvc_host_kernel32 out)
+# msvc_host_kernel32(VAR): VAR is the path of the import library of the few
+# kernel32 functions the hosts call (none in Microsoft's format is on the
+# machine), made once per build tree.
+function(msvc_host_kernel32 out)
     set(lib ${CMAKE_BINARY_DIR}/msvc_host/kernel32.lib)
     if(NOT TARGET msvc_host_kernel32)
         add_custom_command(OUTPUT ${lib}
             COMMAND ${NELKA_DLLTOOL} -m i386 -k -d ${NELKA_MSVC_HOST_DIR}/kernel32.def -l ${lib}
             DEPENDS ${NELKA_MSVC_HOST_DIR}/kernel32.def
             VERBATIM)
-        add_custom_target(msvc_host_kernel32 DEPENDS ${lib})
+        add_custom_target(msvc_host_kernel32 ALL DEPENDS ${lib})
     endif()
     set(${out} ${lib} PARENT_SCOPE)
 endfunction()
@@ -29,7 +30,7 @@ function(add_msvc_host name)
     if(NOT NELKA_MSVC_CLANG OR NOT NELKA_LLD_LINK OR NOT NELKA_DLLTOOL)
         message(FATAL_ERROR "clang, lld-link and llvm-dlltool are needed (clang-14, lld-14, llvm-14)")
     endif()
-    _msvc_host_kernel32(kernel32)
+    msvc_host_kernel32(kernel32)
     set(flags --target=i686-pc-windows-msvc -ffreestanding -fno-exceptions -fno-rtti
               -fno-stack-protector -O2 -Wall -Wextra -Werror -I${NELKA_MSVC_HOST_DIR})
     foreach(dir IN LISTS ARG_INCLUDES)
