@@ -20,16 +20,17 @@ done
 grep -qx 'LIBRARY quordakit.dll' "$prefix/lib/quordakit.def" || { echo "quordakit.def names no DLL"; exit 1; }
 
 # A cross build searches packages only below its root: point at the packages themselves.
-packages=(-Dquordakit_DIR="$prefix/lib/cmake/quordakit" -Dnelkaconv_DIR="$prefix/lib/cmake/nelkaconv")
+quordakit=-Dquordakit_DIR=$prefix/lib/cmake/quordakit
+nelkaconv=-Dnelkaconv_DIR=$prefix/lib/cmake/nelkaconv
 
 echo "== find_package(quordakit), MinGW"
-cmake -S "$here/project" -B "$work/mingw" -G Ninja --toolchain "$toolchain" "${packages[@]}" >/dev/null
+cmake -S "$here/project" -B "$work/mingw" -G Ninja --toolchain "$toolchain" "$quordakit" >/dev/null
 cmake --build "$work/mingw" >/dev/null
 "$here/../../../cmake/wine-run" "$wineprefix" "$work/mingw/consumer.exe"
 
 echo "== find_package(quordakit) and find_package(nelkaconv), clang-cl"
 cmake -S "$here/msvc_project" -B "$work/msvc" -G Ninja \
-    --toolchain "$here/msvc_project/clang-cl.cmake" "${packages[@]}" \
+    --toolchain "$here/msvc_project/clang-cl.cmake" "$quordakit" "$nelkaconv" \
     -DKERNEL32_LIB="$kernel32" -DMSVC_HOST_DIR="$here/../../../cmake/msvc_host" >/dev/null
 cmake --build "$work/msvc" >/dev/null
 grep -q 'quordakit\.lib' "$work/msvc/build.ninja" && grep -q 'nelkaconv\.lib' "$work/msvc/build.ninja" ||
