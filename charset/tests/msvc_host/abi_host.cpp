@@ -26,10 +26,11 @@ struct Output {
     void Print(const char *name) const { HostWriteBytes(name, bytes, length); }
 };
 
-// Converts src in pieces of pieceSize bytes, appending to out, and prints the
-// bytes held at the end.
-void convertInPieces(CharsetStreamIn &stream, const unsigned char *src, int srcLen, int pieceSize,
-                     NelkaCharset charset, Output &out) {
+// Converts src in pieces of pieceSize bytes and prints the output joined and
+// the bytes held at the end.
+void convertInPieces(const char *name, CharsetStreamIn &stream, const unsigned char *src,
+                     int srcLen, int pieceSize, NelkaCharset charset) {
+    Output out;
     for (int at = 0; at < srcLen;) {
         const int piece = srcLen - at < pieceSize ? srcLen - at : pieceSize;
         int written = 0;
@@ -39,6 +40,7 @@ void convertInPieces(CharsetStreamIn &stream, const unsigned char *src, int srcL
         at += consumed;
         out.length += written;
     }
+    out.Print(name);
     HostWriteNumber("  pending at the end", stream.PendingInputBytes(charset));
 }
 
@@ -65,13 +67,13 @@ void convertOut(const char *name, CharsetStreamOut &stream, const unsigned char 
 
 void onTheStack() {
     CharsetStreamOut stream;
-    Output euc, iso, isoHalfWidth, sjis;
-    convertOut("stack: to EUC-JP", stream, sample, sampleLength, CharsetEucJp, euc);
-    convertOut("stack: to ISO-2022-JP", stream, sample, sampleLength, CharsetIso2022jp, iso);
+    Output out;
+    convertOut("stack: to EUC-JP", stream, sample, sampleLength, CharsetEucJp, out);
+    convertOut("stack: to ISO-2022-JP", stream, sample, sampleLength, CharsetIso2022jp, out);
     stream.EnableHankakuKana(true);
     convertOut("stack: to ISO-2022-JP, half-width kana kept", stream, sample, sampleLength,
-               CharsetIso2022jp, isoHalfWidth);
-    convertOut("stack: Shift_JIS through", stream, sample, sampleLength, CharsetShiftJis, sjis);
+               CharsetIso2022jp, out);
+    convertOut("stack: Shift_JIS through", stream, sample, sampleLength, CharsetShiftJis, out);
     convertThroughBase("stack: through CharsetStream&", stream, sample, sampleLength,
                        CharsetIso2022jp);
 }
@@ -92,13 +94,11 @@ void insideAStruct() {
     Output iso;
     out.Convert(sample, sampleLength, iso.bytes, sizeof iso.bytes, CharsetIso2022jp, &iso.length);
 
-    Output back;
-    convertInPieces(holder.stream, iso.bytes, iso.length, 1, CharsetIso2022jp, back);
-    back.Print("struct: ISO-2022-JP back, a byte at a time");
-    Output widened;
+    convertInPieces("struct: ISO-2022-JP back, a byte at a time", holder.stream, iso.bytes,
+                    iso.length, 1, CharsetIso2022jp);
     holder.stream.EnableHankakuKana(true);
-    convertInPieces(holder.stream, iso.bytes, iso.length, 3, CharsetIso2022jp, widened);
-    widened.Print("struct: ISO-2022-JP back, 3 bytes at a time, kana widened");
+    convertInPieces("struct: ISO-2022-JP back, 3 bytes at a time, kana widened", holder.stream,
+                    iso.bytes, iso.length, 3, CharsetIso2022jp);
     convertThroughBase("struct: through CharsetStream&", holder.stream, iso.bytes, iso.length,
                        CharsetIso2022jp);
     HostWriteNumber("struct: members around it unchanged",
@@ -113,9 +113,8 @@ CharsetStreamIn staticIn;
 void inStaticStorage() {
     Output euc;
     convertOut("static: to EUC-JP", staticOut, sample, sampleLength, CharsetEucJp, euc);
-    Output back;
-    convertInPieces(staticIn, euc.bytes, euc.length, 2, CharsetEucJp, back);
-    back.Print("static: EUC-JP back, 2 bytes at a time");
+    convertInPieces("static: EUC-JP back, 2 bytes at a time", staticIn, euc.bytes, euc.length, 2,
+                    CharsetEucJp);
     convertThroughBase("static: through CharsetStream&", staticIn, euc.bytes, euc.length,
                        CharsetEucJp);
 }
@@ -144,11 +143,10 @@ void copiesWhileHolding() {
     CharsetStreamIn inCopied(in);
     CharsetStreamIn inAssigned;
     inAssigned = in;
-    Output inFromCopy, inFromAssigned;
-    convertInPieces(inCopied, iso + 2, 6, 6, CharsetIso2022jp, inFromCopy);
-    inFromCopy.Print("copy: ISO-2022-JP rest, copy-constructed");
-    convertInPieces(inAssigned, iso + 2, 6, 6, CharsetIso2022jp, inFromAssigned);
-    inFromAssigned.Print("copy: ISO-2022-JP rest, assigned");
+    convertInPieces("copy: ISO-2022-JP rest, copy-constructed", inCopied, iso + 2, 6, 6,
+                    CharsetIso2022jp);
+    convertInPieces("copy: ISO-2022-JP rest, assigned", inAssigned, iso + 2, 6, 6,
+                    CharsetIso2022jp);
 
     // EUC-JP cut after SS2.
     const unsigned char euc[] = {0x8E, 0xB6, 0xA4, 0xA2};
@@ -156,9 +154,7 @@ void copiesWhileHolding() {
     eucIn.Convert(euc, 1, scratch, sizeof scratch, CharsetEucJp);
     HostWriteNumber("copy: SS2 held", eucIn.PendingInputBytes(CharsetEucJp));
     CharsetStreamIn eucCopied(eucIn);
-    Output eucRest;
-    convertInPieces(eucCopied, euc + 1, 3, 3, CharsetEucJp, eucRest);
-    eucRest.Print("copy: EUC-JP rest");
+    convertInPieces("copy: EUC-JP rest", eucCopied, euc + 1, 3, 3, CharsetEucJp);
 }
 
 // The written count tells a converted zero byte from the end.
