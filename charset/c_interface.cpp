@@ -20,16 +20,16 @@ static_assert(NELKA_CHARSET_US_ASCII == CharsetUsAscii &&
 template <class Storage, class Stream> struct Holds {
     static_assert(sizeof(Storage) == sizeof(Stream) && alignof(Storage) == alignof(Stream),
                   "the C header's storage must fit the C++ object exactly");
-    static Stream &In(Storage *storage) {
+    static Stream &Object(Storage *storage) {
         return *std::launder(reinterpret_cast<Stream *>(storage));
     }
-    static const Stream &In(const Storage *storage) {
+    static const Stream &Object(const Storage *storage) {
         return *std::launder(reinterpret_cast<const Stream *>(storage));
     }
     static void Make(Storage *storage) { ::new (static_cast<void *>(storage)) Stream(); }
     static void Copy(Storage *storage, const Storage *from) {
         // A copy of the source first: the two may be the same storage.
-        const Stream source = In(from);
+        const Stream source = Object(from);
         ::new (static_cast<void *>(storage)) Stream(source);
     }
 };
@@ -68,16 +68,16 @@ void nelka_stream_out_copy(nelka_stream_out *stream, const nelka_stream_out *fro
 }
 
 void nelka_stream_out_enable_hankaku_kana(nelka_stream_out *stream, int enable) {
-    Out::In(stream).EnableHankakuKana(enable != 0);
+    Out::Object(stream).EnableHankakuKana(enable != 0);
 }
 
 int nelka_stream_out_convert(nelka_stream_out *stream, const unsigned char *src, int srcLen,
                              unsigned char *dst, int dstSize, int charset, int *written) {
-    return Out::In(stream).Convert(src, srcLen, dst, dstSize, charsetOf(charset), written);
+    return Out::Object(stream).Convert(src, srcLen, dst, dstSize, charsetOf(charset), written);
 }
 
 int nelka_stream_out_pending_input_bytes(const nelka_stream_out *stream) {
-    return Out::In(stream).PendingInputBytes();
+    return Out::Object(stream).PendingInputBytes();
 }
 
 void nelka_stream_in_init(nelka_stream_in *stream) {
@@ -89,16 +89,16 @@ void nelka_stream_in_copy(nelka_stream_in *stream, const nelka_stream_in *from) 
 }
 
 void nelka_stream_in_enable_hankaku_kana(nelka_stream_in *stream, int enable) {
-    In::In(stream).EnableHankakuKana(enable != 0);
+    In::Object(stream).EnableHankakuKana(enable != 0);
 }
 
 int nelka_stream_in_convert(nelka_stream_in *stream, const unsigned char *src, int srcLen,
                             unsigned char *dst, int dstSize, int charset, int *written) {
-    return In::In(stream).Convert(src, srcLen, dst, dstSize, charsetOf(charset), written);
+    return In::Object(stream).Convert(src, srcLen, dst, dstSize, charsetOf(charset), written);
 }
 
 int nelka_stream_in_pending_input_bytes(const nelka_stream_in *stream, int charset) {
-    return In::In(stream).PendingInputBytes(charsetOf(charset));
+    return In::Object(stream).PendingInputBytes(charsetOf(charset));
 }
 
 } // extern "C"
