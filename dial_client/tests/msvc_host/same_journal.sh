@@ -25,13 +25,26 @@ trap cleanup EXIT
 run reg add "$key" /v Quorda.dll /d "$(windows_path "$bin/Quorda.dll")" /f >/dev/null
 run regsvr32 /s "$(windows_path "$bin/ListViewServerPS.dll")"
 run "$bin/ListViewServer.exe" /RegServer
+# One run of a host with a fresh journal; run again, at most twice, when Wine
+# dies at the program's exit (status 139; see cmake/wine-run), since a
+# second run must not append to the first one's journal.
+run_host() { # run_host NAME PROGRAM
+    local attempt status
+    for attempt in 1 2 3; do
+        rm -f "$work/$1.journal"
+        status=0
+        # Wine needs only the locale's name; bash warns that glibc lacks it.
+        env LC_ALL=ja_JP.UTF-8 QUORDA_SIM_JOURNAL="$(windows_path "$work/$1.journal")" \
+            WINE_RUN_RETRIES=0 "$here/../../../cmake/wine-run" "$prefix" "$2" >"$work/$1.out" \
+            2> >(grep -v '^bash: warning: setlocale' >&2) || status=$?
+        [ "$status" -eq 139 ] || return "$status"
+        echo "same_journal.sh: Wine died of SIGSEGV running $2; running it again" >&2
+    done
+    return "$status"
+}
+run_host msvc "$msvc"
+run_host mingw "$mingw"
 for host in msvc mingw; do
-    program=$msvc
-    [ "$host" = mingw ] && program=$mingw
-    # Wine needs only the locale's name; bash warns that glibc lacks it.
-    env LC_ALL=ja_JP.UTF-8 QUORDA_SIM_JOURNAL="$(windows_path "$work/$host.journal")" \
-        "$here/../../../cmake/wine-run" "$prefix" "$program" >"$work/$host.out" \
-        2> >(grep -v '^bash: warning: setlocale' >&2)
     grep -v '^client [0-9]*: .*record bytes: ' "$work/$host.journal" >"$work/$host.compared"
 done
 cat "$work/msvc.out"
