@@ -3,13 +3,12 @@
 #include "nelkaconv_c.h"
 
 #include "nelkaconv.h"
-#include "output_space.h"
 
 #include <new>
 
 namespace {
 
-static_assert(NELKA_OUTPUT_RESERVE == nelkaconv::OutputReserve);
+static_assert(NELKA_OUTPUT_RESERVE == CharsetStream::OutputReserve);
 static_assert(NELKA_CHARSET_US_ASCII == CharsetUsAscii &&
               NELKA_CHARSET_ISO_8859 == CharsetIso8859 &&
               NELKA_CHARSET_SHIFT_JIS == CharsetShiftJis && NELKA_CHARSET_EUC_JP == CharsetEucJp &&
