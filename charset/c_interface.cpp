@@ -13,7 +13,8 @@ static_assert(NELKA_CHARSET_US_ASCII == CharsetUsAscii &&
               NELKA_CHARSET_ISO_8859 == CharsetIso8859 &&
               NELKA_CHARSET_SHIFT_JIS == CharsetShiftJis && NELKA_CHARSET_EUC_JP == CharsetEucJp &&
               NELKA_CHARSET_ISO_2022_JP == CharsetIso2022jp &&
-              NELKA_CHARSET_UNDETERMINED == CharsetUndetermined);
+              NELKA_CHARSET_UNDETERMINED == CharsetUndetermined &&
+              NELKA_CHARSET_UTF8 == CharsetUtf8);
 
 // The storage a header declares for each converter, and the converter.
 template <class Storage, class Stream> struct Holds {
@@ -34,6 +35,8 @@ template <class Storage, class Stream> struct Holds {
 };
 using Out = Holds<nelka_stream_out, CharsetStreamOut>;
 using In = Holds<nelka_stream_in, CharsetStreamIn>;
+using Utf8Out = Holds<nelka_stream_utf8_out, CharsetStreamUtf8Out>;
+using Utf8In = Holds<nelka_stream_utf8_in, CharsetStreamUtf8In>;
 
 // Any int crosses as a NelkaCharset, whose underlying type is int.
 NelkaCharset charsetOf(int charset) {
@@ -98,6 +101,49 @@ int nelka_stream_in_convert(nelka_stream_in *stream, const unsigned char *src, i
 
 int nelka_stream_in_pending_input_bytes(const nelka_stream_in *stream, int charset) {
     return In::Object(stream).PendingInputBytes(charsetOf(charset));
+}
+
+void nelka_stream_utf8_out_init(nelka_stream_utf8_out *stream) {
+    Utf8Out::Make(stream);
+}
+
+void nelka_stream_utf8_out_copy(nelka_stream_utf8_out *stream, const nelka_stream_utf8_out *from) {
+    Utf8Out::Copy(stream, from);
+}
+
+int nelka_stream_utf8_out_convert(nelka_stream_utf8_out *stream, const unsigned char *src,
+                                  int srcLen, unsigned char *dst, int dstSize, int charset,
+                                  int *written) {
+    return Utf8Out::Object(stream).Convert(src, srcLen, dst, dstSize, charsetOf(charset), written);
+}
+
+int nelka_stream_utf8_out_pending_input_bytes(const nelka_stream_utf8_out *stream) {
+    return Utf8Out::Object(stream).PendingInputBytes();
+}
+
+unsigned int nelka_stream_utf8_out_replacement_count(const nelka_stream_utf8_out *stream) {
+    return Utf8Out::Object(stream).ReplacementCount();
+}
+
+void nelka_stream_utf8_in_init(nelka_stream_utf8_in *stream) {
+    Utf8In::Make(stream);
+}
+
+void nelka_stream_utf8_in_copy(nelka_stream_utf8_in *stream, const nelka_stream_utf8_in *from) {
+    Utf8In::Copy(stream, from);
+}
+
+int nelka_stream_utf8_in_convert(nelka_stream_utf8_in *stream, const unsigned char *src, int srcLen,
+                                 unsigned char *dst, int dstSize, int charset, int *written) {
+    return Utf8In::Object(stream).Convert(src, srcLen, dst, dstSize, charsetOf(charset), written);
+}
+
+int nelka_stream_utf8_in_pending_input_bytes(const nelka_stream_utf8_in *stream) {
+    return Utf8In::Object(stream).PendingInputBytes();
+}
+
+unsigned int nelka_stream_utf8_in_replacement_count(const nelka_stream_utf8_in *stream) {
+    return Utf8In::Object(stream).ReplacementCount();
 }
 
 } // extern "C"

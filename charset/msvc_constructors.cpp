@@ -56,4 +56,26 @@ nelkaconv_msvc_CharsetStreamIn_copy(CharsetStreamIn *self, const CharsetStreamIn
     return ::new (static_cast<void *>(self)) CharsetStreamIn(*other);
 }
 
+NELKACONV_THISCALL CharsetStreamUtf8Out *
+nelkaconv_msvc_CharsetStreamUtf8Out_construct(CharsetStreamUtf8Out *self) {
+    return ::new (static_cast<void *>(self)) CharsetStreamUtf8Out();
+}
+
+NELKACONV_THISCALL CharsetStreamUtf8Out *
+nelkaconv_msvc_CharsetStreamUtf8Out_copy(CharsetStreamUtf8Out *self,
+                                         const CharsetStreamUtf8Out *other) {
+    return ::new (static_cast<void *>(self)) CharsetStreamUtf8Out(*other);
+}
+
+NELKACONV_THISCALL CharsetStreamUtf8In *
+nelkaconv_msvc_CharsetStreamUtf8In_construct(CharsetStreamUtf8In *self) {
+    return ::new (static_cast<void *>(self)) CharsetStreamUtf8In();
+}
+
+NELKACONV_THISCALL CharsetStreamUtf8In *
+nelkaconv_msvc_CharsetStreamUtf8In_copy(CharsetStreamUtf8In *self,
+                                        const CharsetStreamUtf8In *other) {
+    return ::new (static_cast<void *>(self)) CharsetStreamUtf8In(*other);
+}
+
 } // extern "C"

@@ -7,13 +7,15 @@
  * charset is a NelkaCharset value, and the NELKA_CHARSET_ constants below are
  * those values.
  *
- * The host provides a converter's storage: a nelka_stream_out or
- * nelka_stream_in declared anywhere (on its stack, inside its own structs, in
- * static storage), whose members are the library's. It has the size and
- * alignment of a pointer followed by five bytes (12 and 4 bytes on 32-bit
- * platforms, 16 and 8 on 64-bit ones). An _init function makes a converter in
- * it before any other call; there is nothing to release. Nothing allocates.
- * Copy a converter with its _copy function, not by copying the bytes.
+ * The host provides a converter's storage: a nelka_stream_ struct declared
+ * anywhere (on its stack, inside its own structs, in static storage), whose
+ * members are the library's. Its size and alignment are those of the struct
+ * as the platform's C compiler lays it out: for nelka_stream_out and
+ * nelka_stream_in 12 and 4 bytes on 32-bit platforms, 16 and 8 on 64-bit ones;
+ * for the UTF-8 converters 16 and 4, 24 and 8. An _init function makes a
+ * converter in it before any other call; there is nothing to release.
+ * Nothing allocates. Copy a converter with its _copy function, not by
+ * copying the bytes.
  *
  * On Windows every function is __cdecl and exported by nelkaconv.dll under
  * its plain name.
@@ -44,6 +46,7 @@ extern "C" {
 #define NELKA_CHARSET_EUC_JP 3
 #define NELKA_CHARSET_ISO_2022_JP 4
 #define NELKA_CHARSET_UNDETERMINED 5
+#define NELKA_CHARSET_UTF8 6
 
 /* CharsetStream::OutputReserve: the bytes at the end of every output buffer
  * that a call holds back, and so the smallest dstSize. */
@@ -60,6 +63,20 @@ typedef struct nelka_stream_in {
     void *opaque_pointer;
     unsigned char opaque_bytes[5];
 } nelka_stream_in;
+
+/* Storage for a CharsetStreamUtf8Out (Shift_JIS to UTF-8). */
+typedef struct nelka_stream_utf8_out {
+    void *opaque_pointer;
+    unsigned char opaque_bytes[5];
+    unsigned int opaque_count;
+} nelka_stream_utf8_out;
+
+/* Storage for a CharsetStreamUtf8In (UTF-8 to Shift_JIS). */
+typedef struct nelka_stream_utf8_in {
+    void *opaque_pointer;
+    unsigned char opaque_bytes[5];
+    unsigned int opaque_count;
+} nelka_stream_utf8_in;
 
 /* GetCharset. */
 NELKA_C_API int NELKA_C_CALL nelka_get_charset(const char *name);
@@ -101,6 +118,42 @@ NELKA_C_API int NELKA_C_CALL nelka_stream_in_convert(nelka_stream_in *stream,
 /* CharsetStreamIn::PendingInputBytes. */
 NELKA_C_API int NELKA_C_CALL nelka_stream_in_pending_input_bytes(const nelka_stream_in *stream,
                                                                  int charset);
+
+/* The UTF-8 converters, whose half-width katakana flag has no effect. */
+
+/* The constructor CharsetStreamUtf8Out(): stream holds a new converter. */
+NELKA_C_API void NELKA_C_CALL nelka_stream_utf8_out_init(nelka_stream_utf8_out *stream);
+/* The copy constructor: stream holds a copy of from, whatever it held before. */
+NELKA_C_API void NELKA_C_CALL nelka_stream_utf8_out_copy(nelka_stream_utf8_out *stream,
+                                                         const nelka_stream_utf8_out *from);
+/* CharsetStreamUtf8Out::Convert with its written argument, which may be null. */
+NELKA_C_API int NELKA_C_CALL nelka_stream_utf8_out_convert(nelka_stream_utf8_out *stream,
+                                                           const unsigned char *src, int srcLen,
+                                                           unsigned char *dst, int dstSize,
+                                                           int charset, int *written);
+/* CharsetStreamUtf8Out::PendingInputBytes. */
+NELKA_C_API int NELKA_C_CALL
+nelka_stream_utf8_out_pending_input_bytes(const nelka_stream_utf8_out *stream);
+/* CharsetStreamUtf8Out::ReplacementCount. */
+NELKA_C_API unsigned int NELKA_C_CALL
+nelka_stream_utf8_out_replacement_count(const nelka_stream_utf8_out *stream);
+
+/* The constructor CharsetStreamUtf8In(): stream holds a new converter. */
+NELKA_C_API void NELKA_C_CALL nelka_stream_utf8_in_init(nelka_stream_utf8_in *stream);
+/* The copy constructor: stream holds a copy of from, whatever it held before. */
+NELKA_C_API void NELKA_C_CALL nelka_stream_utf8_in_copy(nelka_stream_utf8_in *stream,
+                                                        const nelka_stream_utf8_in *from);
+/* CharsetStreamUtf8In::Convert with its written argument, which may be null. */
+NELKA_C_API int NELKA_C_CALL nelka_stream_utf8_in_convert(nelka_stream_utf8_in *stream,
+                                                          const unsigned char *src, int srcLen,
+                                                          unsigned char *dst, int dstSize,
+                                                          int charset, int *written);
+/* CharsetStreamUtf8In::PendingInputBytes. */
+NELKA_C_API int NELKA_C_CALL
+nelka_stream_utf8_in_pending_input_bytes(const nelka_stream_utf8_in *stream);
+/* CharsetStreamUtf8In::ReplacementCount. */
+NELKA_C_API unsigned int NELKA_C_CALL
+nelka_stream_utf8_in_replacement_count(const nelka_stream_utf8_in *stream);
 
 #ifdef __cplusplus
 }

@@ -168,6 +168,42 @@ static void piecesAndSizes(void) {
     }
 }
 
+/* The UTF-8 converters: "日本語ｶﾞ text" both ways, a sequence held across a
+ * copy, and the replacement count. */
+static void utf8(void) {
+    static const unsigned char utf8Text[] = {0xE6, 0x97, 0xA5, 0xE6, 0x9C, 0xAC, 0xE8,
+                                             0xAA, 0x9E, 0xEF, 0xBD, 0xB6, 0xEF, 0xBE,
+                                             0x9E, 0x20, 0x74, 0x65, 0x78, 0x74};
+    static const unsigned char malformed[] = {0xFF};
+    nelka_stream_utf8_out out;
+    nelka_stream_utf8_in in, copied;
+    unsigned char dst[64];
+    int written = 0;
+
+    check(sizeof(nelka_stream_utf8_out) == (sizeof(void *) == 4 ? 16u : 24u),
+          "utf-8 storage: 16 or 24 bytes");
+    nelka_stream_utf8_out_init(&out);
+    check(nelka_stream_utf8_out_convert(&out, sjis, sizeof sjis, dst, sizeof dst,
+                                        NELKA_CHARSET_UTF8, &written) == (int)sizeof sjis &&
+              written == (int)sizeof utf8Text && memcmp(dst, utf8Text, sizeof utf8Text) == 0,
+          "utf-8: Shift_JIS to UTF-8");
+    check(nelka_stream_utf8_out_pending_input_bytes(&out) == 0 &&
+              nelka_stream_utf8_out_replacement_count(&out) == 0,
+          "utf-8: nothing held, nothing replaced");
+
+    nelka_stream_utf8_in_init(&in);
+    nelka_stream_utf8_in_convert(&in, malformed, 1, dst, sizeof dst, NELKA_CHARSET_UTF8, 0);
+    nelka_stream_utf8_in_convert(&in, utf8Text, 2, dst, sizeof dst, NELKA_CHARSET_UTF8, 0);
+    check(nelka_stream_utf8_in_pending_input_bytes(&in) == 2, "utf-8: two bytes held");
+    nelka_stream_utf8_in_copy(&copied, &in);
+    nelka_stream_utf8_in_convert(&copied, utf8Text + 2, (int)sizeof utf8Text - 2, dst, sizeof dst,
+                                 NELKA_CHARSET_UTF8, &written);
+    check(written == (int)sizeof sjis && memcmp(dst, sjis, sizeof sjis) == 0,
+          "utf-8: the copy completes the sequence");
+    check(nelka_stream_utf8_in_replacement_count(&copied) == 1,
+          "utf-8: the copy keeps the replacement count");
+}
+
 static void passThrough(void) {
     unsigned char dst[32];
     check(nelka_shift_jis2shift_jis(sjis, sizeof sjis, dst, sizeof dst) == (int)sizeof sjis &&
@@ -181,6 +217,7 @@ int main(void) {
     halfWidthKana();
     namesAndDetection();
     piecesAndSizes();
+    utf8();
     passThrough();
     printf("%s\n", failures == 0 ? "c interface: ok" : "c interface: failures");
     return failures == 0 ? 0 : 1;

@@ -3,9 +3,10 @@
 // MinGW's. Both builds print the same lines, which the test compares byte for
 // byte: converters on the stack, inside a struct at a non-zero offset and in
 // static storage; copies made while a character is held; Convert called
-// directly and through CharsetStream&; a class of the host's own derived from
-// CharsetStream. The Microsoft build also checks what only its ABI has: the
-// constructors' and the assignment's return value in EAX.
+// directly and through CharsetStream&; the UTF-8 converters; a class of the
+// host's own derived from CharsetStream. The Microsoft build also checks what
+// only its ABI has: the constructors' and the assignment's return value in
+// EAX.
 #include "console.h"
 #include "nelkaconv.h"
 
@@ -57,7 +58,9 @@ __attribute__((noinline)) void convertThroughBase(const char *name, CharsetStrea
     HostWriteNumber("  consumed", consumed);
 }
 
-void convertOut(const char *name, CharsetStreamOut &stream, const unsigned char *src, int srcLen,
+// A converter with the written-count overload, in one call.
+template <class Stream>
+void convertOut(const char *name, Stream &stream, const unsigned char *src, int srcLen,
                 NelkaCharset charset, Output &out) {
     const int consumed =
         stream.Convert(src, srcLen, out.bytes, sizeof out.bytes, charset, &out.length);
@@ -166,6 +169,43 @@ void writtenCount() {
     HostWriteNumber("  written", euc.length);
 }
 
+// The UTF-8 converters: a copy carries a held lead byte or the start of a
+// sequence, and the replacement count.
+void utf8Converters() {
+    CharsetStreamUtf8Out out;
+    Output utf8;
+    convertOut("utf-8: to UTF-8", out, sample, sampleLength, CharsetUtf8, utf8);
+    convertThroughBase("utf-8: through CharsetStream&", out, sample, sampleLength, CharsetUtf8);
+
+    // 85 40 is no character of code page 932: U+FFFD, then "@".
+    const unsigned char unmapped[] = {0x85, 0x40, 0x93};
+    CharsetStreamUtf8Out cut;
+    Output scratch;
+    convertOut("utf-8: unmapped, then a lead byte", cut, unmapped, 3, CharsetUtf8, scratch);
+    HostWriteNumber("  pending", cut.PendingInputBytes());
+    HostWriteNumber("  replacements", static_cast<long>(cut.ReplacementCount()));
+    CharsetStreamUtf8Out copied(cut);
+    CharsetStreamUtf8Out assigned;
+    assigned = cut;
+    convertOut("utf-8: the rest, copy-constructed", copied, sample + 1, 1, CharsetUtf8, scratch);
+    HostWriteNumber("  replacements", static_cast<long>(copied.ReplacementCount()));
+    convertOut("utf-8: the rest, assigned", assigned, sample + 1, 1, CharsetUtf8, scratch);
+
+    // "日" (E6 97 A5) cut after two bytes, after a malformed byte.
+    const unsigned char text[] = {0xFF, 0xE6, 0x97, 0xA5, 0x41};
+    CharsetStreamUtf8In in;
+    convertOut("utf-8: malformed, then a cut sequence", in, text, 3, CharsetUtf8, scratch);
+    HostWriteNumber("  pending", in.PendingInputBytes());
+    CharsetStreamUtf8In inCopied(in);
+    CharsetStreamUtf8In inAssigned;
+    inAssigned = in;
+    convertOut("utf-8: back, copy-constructed", inCopied, text + 3, 2, CharsetUtf8, scratch);
+    HostWriteNumber("  replacements", static_cast<long>(inCopied.ReplacementCount()));
+    convertOut("utf-8: back, assigned", inAssigned, text + 3, 2, CharsetUtf8, scratch);
+    convertThroughBase("utf-8: back through CharsetStream&", in, utf8.bytes, utf8.length,
+                       CharsetUtf8);
+}
+
 // A converter of the host's own: its constructors, copy and assignment call
 // the library's base members, and a virtual call through the base reaches it.
 class UpperCaseAscii : public CharsetStream {
@@ -223,6 +263,12 @@ extern "C" Function const outAssign __asm__("__imp_??4CharsetStreamOut@@QAEAAV0@
 extern "C" Function const inConstruct __asm__("__imp_??0CharsetStreamIn@@QAE@XZ");
 extern "C" Function const inCopy __asm__("__imp_??0CharsetStreamIn@@QAE@ABV0@@Z");
 extern "C" Function const inAssign __asm__("__imp_??4CharsetStreamIn@@QAEAAV0@ABV0@@Z");
+extern "C" Function const utf8OutConstruct __asm__("__imp_??0CharsetStreamUtf8Out@@QAE@XZ");
+extern "C" Function const utf8OutCopy __asm__("__imp_??0CharsetStreamUtf8Out@@QAE@ABV0@@Z");
+extern "C" Function const utf8OutAssign __asm__("__imp_??4CharsetStreamUtf8Out@@QAEAAV0@ABV0@@Z");
+extern "C" Function const utf8InConstruct __asm__("__imp_??0CharsetStreamUtf8In@@QAE@XZ");
+extern "C" Function const utf8InCopy __asm__("__imp_??0CharsetStreamUtf8In@@QAE@ABV0@@Z");
+extern "C" Function const utf8InAssign __asm__("__imp_??4CharsetStreamUtf8In@@QAEAAV0@ABV0@@Z");
 
 // __thiscall: this in ECX; the callee pops the one stack argument.
 void *callThiscall(Function function, void *self) {
@@ -243,8 +289,9 @@ void *callThiscall(Function function, void *self, const void *other) {
     return result;
 }
 
+// Room for the largest converter.
 struct Storage {
-    void *words[3];
+    void *words[4];
 };
 
 int returnsThis(const char *className, const char *member, void *returned, void *self) {
@@ -263,7 +310,9 @@ int constructorsReturnThis() {
         Function construct, copy, assign;
     } classes[] = {{"CharsetStream", baseConstruct, baseCopy, baseAssign},
                    {"CharsetStreamOut", outConstruct, outCopy, outAssign},
-                   {"CharsetStreamIn", inConstruct, inCopy, inAssign}};
+                   {"CharsetStreamIn", inConstruct, inCopy, inAssign},
+                   {"CharsetStreamUtf8Out", utf8OutConstruct, utf8OutCopy, utf8OutAssign},
+                   {"CharsetStreamUtf8In", utf8InConstruct, utf8InCopy, utf8InAssign}};
     int failures = 0;
     for (unsigned i = 0; i < sizeof classes / sizeof classes[0]; ++i) {
         Storage made, copied;
@@ -290,6 +339,7 @@ extern "C" int HostMain(void) {
     inStaticStorage();
     copiesWhileHolding();
     writtenCount();
+    utf8Converters();
     derivedByTheHost();
     namesAndDetection();
     return constructorsReturnThis() == 0 ? 0 : 1;
