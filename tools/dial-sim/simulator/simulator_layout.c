@@ -57,7 +57,7 @@ static void state(HWND window, int shifted, int left, int top) {
     y += ROW;
     /* Columns: the text (31 bytes of Japanese fit), the two values, the
      * length, the engine's third value. */
-    static const int itemColumns[] = {105, 120, 135, 170};
+    static const int itemColumns[] = {130, 150, 170, 205};
     list(window, SIM_STATE_CONTROL(shifted, SIM_LIST_ITEMS), x, y, width, 140, itemColumns,
          (int)(sizeof itemColumns / sizeof *itemColumns));
     y += 140 + 4;

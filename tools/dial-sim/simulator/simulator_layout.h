@@ -9,7 +9,7 @@
 #include <windows.h>
 
 /* The size of the window's client area. */
-#define SIM_CLIENT_WIDTH 960
+#define SIM_CLIENT_WIDTH 1040
 #define SIM_CLIENT_HEIGHT 580
 
 /* Makes every control of simulator_controls.h, showing that nothing has
