@@ -11,8 +11,11 @@ typedef struct Listener {
 static DWORD WINAPI listen(void *parameter) {
     Listener *listener = parameter;
     for (;;) {
+        /* A sender that came and went before the connection leaves the pipe
+         * to be disconnected first. */
         if (!ConnectNamedPipe(listener->pipe, NULL) && GetLastError() != ERROR_PIPE_CONNECTED) {
-            Sleep(50);
+            DisconnectNamedPipe(listener->pipe);
+            Sleep(10);
             continue;
         }
         DWORD size = 0;
