@@ -109,7 +109,10 @@ static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam
             return (LRESULT)valueBackground;
         }
         break;
-    case WM_DESTROY:
+    case WM_CLOSE:
+        /* The process ends with its window, which it leaves to the system:
+         * Wine's X11 driver, hiding a window that it is destroying, waits
+         * two seconds for a window manager (and there may be none). */
         PostQuitMessage(0);
         return 0;
     default:
