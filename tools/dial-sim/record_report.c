@@ -7,10 +7,10 @@ void reportStatusRecord(uint32_t clientId, uint32_t shifted, int32_t result, uin
                         const void *record) {
     if (record == NULL || (form != QUORDA_FORM_GUIDE && form != QUORDA_FORM_LIST))
         return;
-    SimReportHeader header = {
-        .clientId = clientId, .shifted = shifted, .result = result, .kind = SimReportGuide};
+    SimReportHeader header = {.clientId = clientId, .shifted = shifted, .result = result};
     if (form == QUORDA_FORM_GUIDE) {
         const GuideRecord *guide = record;
+        header.kind = SimReportGuide;
         SimReport *report = reportBegin(header);
         reportText(report, guide->statusText, SIZE_MAX);
         reportText(report, guide->label1, SIZE_MAX);
