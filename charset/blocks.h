@@ -5,6 +5,7 @@
 #ifndef NELKACONV_BLOCKS_H
 #define NELKACONV_BLOCKS_H
 
+#include "iso2022jp.h"
 #include "output_space.h"
 
 #include <bit>
@@ -27,7 +28,7 @@ constexpr int BlockSize = 32;
 template <int Size = BlockSize> constexpr bool AllAsciiWithoutEsc(const unsigned char *block) {
     unsigned char any = 0, leastToEsc = 0xFF;
     for (int k = 0; k < Size; ++k) {
-        const unsigned char toEsc = block[k] ^ 0x1B;
+        const unsigned char toEsc = block[k] ^ Esc;
         any |= block[k];
         leastToEsc = toEsc < leastToEsc ? toEsc : leastToEsc;
     }
@@ -40,8 +41,8 @@ template <int Size = BlockSize> constexpr bool AllAsciiWithoutEsc(const unsigned
 constexpr bool NoShifts(const unsigned char *block) {
     unsigned char least = 0xFF;
     for (int k = 0; k < BlockSize; ++k) {
-        const unsigned char toEsc = block[k] ^ 0x1B;
-        const unsigned char toShift = (block[k] | 1) ^ 0x0F; // SO 0x0E, SI 0x0F
+        const unsigned char toEsc = block[k] ^ Esc;
+        const unsigned char toShift = (block[k] | 1) ^ ShiftIn; // SO is SI but for bit 0
         least = toEsc < least ? toEsc : least;
         least = toShift < least ? toShift : least;
     }
