@@ -1,4 +1,4 @@
-// nelkaconv against its peers, in one run on the same texts: the four
+// nelkaconv against its peers, in one run on the same texts: the six
 // conversions against glibc iconv and ICU, detection against uchardet, and
 // memcpy of the same bytes as the limit. Input MB/s, medians of interleaved
 // rounds, and ratios as medians of each round's ratio; the table and the
@@ -84,13 +84,20 @@ struct PeerNames {
     const char *iconv, *icu;
 };
 
-const PeerNames ShiftJisNames = {"SHIFT_JIS", "Shift_JIS"};
+// The UTF-8 converters map by code page 932, which the peers name apart.
+PeerNames shiftJisNames(NelkaCharset charset) {
+    if (charset == CharsetUtf8)
+        return {"CP932", "windows-31j"};
+    return {"SHIFT_JIS", "Shift_JIS"};
+}
 
 // Plain ISO-2022-JP has no half-width katakana. For the kana-heavy text each
 // peer takes the variant of it that has them: glibc writes them after
 // ESC ( I, as nelkaconv does with its flag set (ISO-2022-JP-3), ICU between SO
 // and SI (its JIS7).
 PeerNames foreignNames(NelkaCharset charset, bool kana) {
+    if (charset == CharsetUtf8)
+        return {"UTF-8", "UTF-8"};
     if (charset == CharsetEucJp)
         return {"EUC-JP", "EUC-JP"};
     if (kana)
@@ -152,15 +159,20 @@ std::optional<std::string> outputOf(const Candidate &candidate, const std::strin
 Row measureConversion(const Conversion &conversion, const bench::Text &text) {
     const bool kana = text.name == "kana-heavy";
     const PeerNames foreign = foreignNames(conversion.charset, kana);
-    const PeerNames from = conversion.output ? ShiftJisNames : foreign;
-    const PeerNames to = conversion.output ? foreign : ShiftJisNames;
+    const PeerNames sjis = shiftJisNames(conversion.charset);
+    const PeerNames from = conversion.output ? sjis : foreign;
+    const PeerNames to = conversion.output ? foreign : sjis;
     // The texts are Shift_JIS; glibc makes the other encodings of them.
     const std::string input = conversion.output
                                   ? text.sjis
-                                  : bench::IconvAll("SHIFT_JIS", foreign.iconv, text.sjis).value();
+                                  : bench::IconvAll(sjis.iconv, foreign.iconv, text.sjis).value();
     // Half-width katakana stay half-width both ways, as in both peers.
     const bool hankakuKana = conversion.output;
     const auto nelka = [&](std::string &out, std::size_t pieceSize) {
+        if (conversion.charset == CharsetUtf8)
+            return conversion.output
+                       ? convert<CharsetStreamUtf8Out>(input, out, CharsetUtf8, false, pieceSize)
+                       : convert<CharsetStreamUtf8In>(input, out, CharsetUtf8, false, pieceSize);
         return conversion.output ? convert<CharsetStreamOut>(input, out, conversion.charset,
                                                              hankakuKana, pieceSize)
                                  : convert<CharsetStreamIn>(input, out, conversion.charset,
@@ -366,6 +378,8 @@ int main(int argc, char **argv) {
         {"Shift_JIS -> ISO-2022-JP", true, CharsetIso2022jp},
         {"EUC-JP -> Shift_JIS", false, CharsetEucJp},
         {"ISO-2022-JP -> Shift_JIS", false, CharsetIso2022jp},
+        {"Shift_JIS -> UTF-8", true, CharsetUtf8},
+        {"UTF-8 -> Shift_JIS", false, CharsetUtf8},
     };
     const auto wanted = [&](const std::string &conversion, const std::string &text) {
         return (conversion + ", " + text).find(only) != std::string::npos;
