@@ -14,12 +14,14 @@
 #include "blocks.h"
 #include "iso2022jp.h"
 #include "nelkaconv.h"
+#include "pair_starts.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "vector_path.h"
+#if defined(NELKACONV_SSE2)
 #include <emmintrin.h>
 #endif
 
@@ -39,7 +41,7 @@ struct BlockBits {
     bool steady;
 };
 
-#if defined(__SSE2__)
+#if defined(NELKACONV_SSE2)
 // Every x86-64 target has SSE2 (a 32-bit one only when built for it): one
 // instruction gathers sixteen bits, where portable code takes a loop.
 BlockBits bitsOf(const unsigned char *block) {
@@ -71,19 +73,6 @@ BlockBits bitsOf(const unsigned char *block) {
     return {HighBitMask(block), true};
 }
 #endif
-
-// The first bytes of the pairs in a block that starts between characters:
-// a pair begins at the start of every run of 8-bit bytes and at every other
-// byte after it (its second byte may lie past the run, as any byte ends a
-// pair). Adding each run's lowest bit carries through the runs that begin at
-// an even bit, clearing them; those take the even bits, the others the odd.
-constexpr std::uint32_t PairStarts(std::uint32_t high) {
-    constexpr std::uint32_t even = 0x55555555;
-    const std::uint32_t starts = high & ~(high << 1);
-    const std::uint64_t carried = std::uint64_t{high} + (starts & even);
-    const std::uint32_t evenRuns = high & ~static_cast<std::uint32_t>(carried);
-    return (evenRuns & even) | (high & ~evenRuns & ~even);
-}
 
 // Whether a steady block, its high bits given, holds Shift_JIS evidence.
 // `pending` says whether a first byte before the block waits for the
