@@ -43,71 +43,84 @@ inline Bytes SjisSecondBytes(Bytes j, Bytes before) {
     return Select(odd, ofOdd, _mm_add_epi8(j, Every(0x7E)));
 }
 
-constexpr bool IsC1(unsigned char b) {
-    return (b & 0xE0) == 0x80;
-}
-
 // EUC-JP to Shift_JIS from src[i] on, with nothing pending, while a block
-// and the byte after it lie before end: ASCII and pairs in place (a pair's
-// second byte may be any byte but SS2), and SS2 with its katakana eight at
-// most at a time. Stops at a byte of 0x80-0x9F other than such an SS2, and
-// before a first byte that one follows. o moves along; lastPair becomes the
-// output of the last pair, if it took one. Returns where it stopped.
+// lies before end: ASCII and pairs in place (a pair's
+// second byte may be any byte but SS2), and SS2 with its katakana. Each
+// block ends at a character boundary, so no block carries anything into the
+// next: a pair that a block would cut waits for it. Stops at a byte of
+// 0x80-0x9F other than such an SS2, and before a first byte that one
+// follows. o moves along; lastPair becomes the output of the last pair, if
+// it took one. Returns where it stopped.
+//
+// A block is stored whole where the steps still ahead before end write over
+// what it stores past its taken bytes (every three bytes of EUC-JP give at
+// least one of Shift_JIS, and every step before end is taken in this call),
+// so that no store reads the output, which would wait for the store before
+// it; nearer the end it keeps the bytes there.
 inline int EucToSjisBlocks(const unsigned char *src, int i, int end, unsigned char *&o,
                            const unsigned char *&lastPair) {
-    unsigned carry = 0; // 1: src[i] is the second byte of a pair the last block took
-    Bytes before = _mm_setzero_si128(); // then that pair's first byte, at the bottom
+    const auto put = [&](Bytes v, int taken, int read) {
+        if (end - (i + read) >= 3 * Width)
+            Store(o, v);
+        else
+            StoreFirst(o, v, taken);
+    };
     while (end - i >= Width) {
         const Bytes e = Load(src + i);
         const unsigned high = BitsOf(e);
-        if (high == 0 && carry == 0) {
+        if (high == 0) {
             Store(o, e);
             i += Width;
             o += Width;
             continue;
         }
+        if ((high & 1) == 0) {
+            // ASCII up to the next 8-bit byte.
+            const int taken = std::countr_zero(high);
+            put(e, taken, taken);
+            i += taken;
+            o += taken;
+            continue;
+        }
+        const Bytes j = _mm_and_si128(e, Every(0x7F));
         const unsigned c1 = BitsOf(InRange(e, 0x80, 0x9F));
-        if ((c1 & 1) != 0 && carry == 0) {
+        if (c1 == 0 && high == 0xFFFF) {
+            // Eight whole pairs, the common block of Japanese text.
+            Store(o,
+                  Select(EvenBytes(), SjisFirstBytes(j), SjisSecondBytes(j, _mm_slli_si128(j, 1))));
+            lastPair = o + Width - 2;
+            i += Width;
+            o += Width;
+            continue;
+        }
+        if ((c1 & 1) != 0) {
             // SS2 and its katakana, pair after pair: the katakana alone.
             const unsigned others = ~BitsOf(_mm_cmpeq_epi8(e, Every(SingleShift2))) & 0x5555;
             const int count = (others != 0 ? std::countr_zero(others) : Width) / 2;
             if (count == 0)
                 break;
-            StoreFirst(o, _mm_packus_epi16(_mm_srli_epi16(e, 8), _mm_setzero_si128()), count);
+            put(_mm_packus_epi16(_mm_srli_epi16(e, 8), _mm_setzero_si128()), count, 2 * count);
             i += 2 * count;
             o += count;
             continue;
         }
-        const unsigned firsts = PairStarts(high & ~c1 & ~carry);
-        const unsigned seconds = ((firsts << 1) | carry) & 0xFFFF;
-        int taken = c1 != 0 ? std::countr_zero(c1) : Width;
-        // A first byte whose second byte is of 0x80-0x9F is left with it.
-        if (taken < Width ? (seconds >> taken) & 1
-                          : (firsts >> (Width - 1)) && IsC1(src[i + Width]))
-            --taken;
+        // Up to the first byte of 0x80-0x9F or the block's end, less a first
+        // byte just before it: its second byte is that byte (which may be
+        // SS2) or lies in the next block.
+        const unsigned firsts = PairStarts(high & ~c1);
+        const int stop = std::countr_zero(c1 | (1u << Width));
+        const int taken = stop - static_cast<int>((firsts >> (stop - 1)) & 1);
         if (taken == 0)
             break;
-        const Bytes j = _mm_and_si128(e, Every(0x7F));
-        const Bytes sjis =
-            Select(BytesOfBits(firsts), SjisFirstBytes(j),
-                   Select(BytesOfBits(seconds),
-                          SjisSecondBytes(j, _mm_or_si128(_mm_slli_si128(j, 1), before)), e));
-        StoreFirst(o, sjis, taken);
-        if (const unsigned done = seconds & ((1u << taken) - 1); done != 0)
+        const Bytes firstBytes = BytesOfBits(firsts);
+        const Bytes ofSeconds = SjisSecondBytes(j, _mm_slli_si128(j, 1));
+        put(Select(firstBytes, SjisFirstBytes(j),
+                   Select(_mm_slli_si128(firstBytes, 1), ofSeconds, e)),
+            taken, taken);
+        if (const unsigned done = (firsts << 1) & ((1u << taken) - 1); done != 0)
             lastPair = o + 30 - std::countl_zero(done);
         i += taken;
         o += taken;
-        carry = taken == Width ? firsts >> (Width - 1) : 0;
-        if (taken < Width)
-            break;
-        before = _mm_srli_si128(j, Width - 1);
-    }
-    if (carry != 0) {
-        unsigned char pair[2] = {byte(src[i - 1] & 0x7F), byte(src[i] & 0x7F)};
-        JisToSjis(pair);
-        *o++ = pair[1];
-        lastPair = o - 2;
-        ++i;
     }
     return i;
 }

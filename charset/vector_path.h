@@ -14,11 +14,13 @@ namespace nelkaconv {
 
 enum class VectorPath : unsigned char { Portable, Sse2 };
 
+// Every path this build has, the fastest last.
 #if defined(NELKACONV_SSE2)
-inline constexpr VectorPath FastestPath = VectorPath::Sse2;
+inline constexpr VectorPath BuiltPaths[] = {VectorPath::Portable, VectorPath::Sse2};
 #else
-inline constexpr VectorPath FastestPath = VectorPath::Portable;
+inline constexpr VectorPath BuiltPaths[] = {VectorPath::Portable};
 #endif
+inline constexpr VectorPath FastestPath = BuiltPaths[sizeof BuiltPaths / sizeof BuiltPaths[0] - 1];
 
 inline VectorPath ActivePath = FastestPath;
 

@@ -46,53 +46,68 @@ inline JisOfSjis JisBytes(Bytes s, Bytes next) {
 }
 
 // Shift_JIS to EUC-JP from src[i] on, while a block and the byte after it
-// lie before end (so every step in it may go untested, and a lead byte's
-// second byte is there): ASCII, pairs and the bytes that pass alike in
-// place, half-width katakana after SS2. Ends at a
-// character boundary; o moves along, and lastCell becomes the JIS second
-// byte of the last pair, if it took one. Returns where it stopped.
+// lie before end (so every step in it may go untested, and the second byte
+// of a pair the block's last byte opens is there): every byte, sixteen at a
+// time. Pairs and the bytes that pass alike are converted in place; where a
+// block holds half-width katakana, a loop without branches puts SS2 before
+// each as it writes the block out. A pair the block's last byte opens is
+// converted with it, its second byte then the next block's first. o moves
+// along, and lastCell becomes the JIS second byte of the last pair, if it
+// took one. Returns where it stopped.
+//
+// Blocks without katakana are stored whole, which is also right for the
+// last byte of a cut pair (written again by the next block): every byte of
+// Shift_JIS gives at least one byte of EUC-JP and every step before end is
+// taken in this call, so the steps after a block write over whatever it
+// stored past its own output.
 inline int SjisToEucBlocks(const unsigned char *src, int i, int end, unsigned char *&o,
                            int &lastCell) {
     unsigned carry = 0; // 1: src[i] is the second byte of a pair the last block took
     int lastSecond = -1;
+    const Bytes high = Every(0x80);
     while (end - i >= Width) {
         const Bytes s = Load(src + i);
-        if (BitsOf(s) == 0 && carry == 0) {
+        const unsigned range = BitsOf(LeadRange(s));
+        if (carry == 0 && BitsOf(s) == 0) {
             Store(o, s);
-            i += Width;
             o += Width;
-            continue;
-        }
-        const unsigned leads = PairStarts(BitsOf(LeadRange(s)) & ~carry);
-        const unsigned seconds = ((leads << 1) | carry) & 0xFFFF;
-        const unsigned kana = BitsOf(InRange(s, 0xA0, 0xDF)) & ~seconds;
-        if ((kana & 1) != 0) {
-            // A katakana at a character boundary: the run of them in the
-            // block, each after SS2.
-            const int count = std::countr_zero(~kana);
-            const Bytes ss2 = Every(SingleShift2);
-            if (count <= Width / 2) {
-                StoreFirst(o, _mm_unpacklo_epi8(ss2, s), 2 * count);
+        } else if (carry == 0 && (range & 0x5555) == 0x5555) {
+            // Eight whole pairs, the common block of Japanese text.
+            const JisOfSjis jis = JisBytes(s, Load(src + i + 1));
+            Store(o, _mm_or_si128(Select(EvenBytes(), jis.first, jis.second), high));
+            o += Width;
+            lastSecond = i + Width - 1;
+        } else {
+            const unsigned leads = PairStarts(range & ~carry);
+            const unsigned seconds = ((leads << 1) | carry) & 0xFFFF;
+            const unsigned kana = BitsOf(InRange(s, 0xA0, 0xDF)) & ~seconds;
+            const JisOfSjis jis = JisBytes(s, Load(src + i + 1));
+            const Bytes leadBytes = BytesOfBits(leads);
+            const Bytes secondBytes = _mm_or_si128(
+                _mm_slli_si128(leadBytes, 1), _mm_cvtsi32_si128(-static_cast<int>(carry) & 0xFF));
+            const Bytes euc = Select(leadBytes, _mm_or_si128(jis.first, high),
+                                     Select(secondBytes, _mm_or_si128(jis.second, high), s));
+            if (seconds != 0)
+                lastSecond = i + 31 - std::countl_zero(seconds);
+            carry = leads >> (Width - 1);
+            if (kana == 0) {
+                Store(o, euc);
+                o += Width;
             } else {
-                Store(o, _mm_unpacklo_epi8(ss2, s));
-                StoreFirst(o + Width, _mm_unpackhi_epi8(ss2, s), 2 * count - Width);
+                alignas(Width) unsigned char block[Width];
+                Store(block, euc);
+                for (int k = 0; k < Width; ++k) {
+                    const unsigned isKana = (kana >> k) & 1;
+                    o[0] = isKana != 0 ? SingleShift2 : block[k];
+                    o[isKana] = block[k];
+                    o += 1 + isKana;
+                }
             }
-            i += count;
-            o += 2 * count;
+            i += Width;
             continue;
         }
-        // Up to a katakana, which cannot be a lead byte's second byte.
-        const int taken = kana != 0 ? std::countr_zero(kana) : Width;
-        const JisOfSjis jis = JisBytes(s, Load(src + i + 1));
-        const Bytes high = Every(0x80);
-        const Bytes euc = Select(BytesOfBits(leads), _mm_or_si128(jis.first, high),
-                                 Select(BytesOfBits(seconds), _mm_or_si128(jis.second, high), s));
-        if (const unsigned done = seconds & ((1u << taken) - 1); done != 0)
-            lastSecond = i + 31 - std::countl_zero(done);
-        StoreFirst(o, euc, taken);
-        i += taken;
-        o += taken;
-        carry = taken == Width ? leads >> (Width - 1) : 0;
+        carry = 0;
+        i += Width;
     }
     if (carry != 0) {
         *o++ = byte(SjisToJisBytes.cell[src[i]] | 0x80);
@@ -107,7 +122,8 @@ inline int SjisToEucBlocks(const unsigned char *src, int i, int end, unsigned ch
 // eight at a time while a block and the byte after it lie before end, up to
 // the first byte in a lead byte's place that is none. o moves along, and
 // lastCell becomes the JIS second byte of the last pair, if it took one.
-// Returns where it stopped.
+// Returns where it stopped. Blocks are stored whole, as in SjisToEucBlocks:
+// every byte of Shift_JIS gives at least one byte of ISO-2022-JP.
 inline int SjisPairsToJis(const unsigned char *src, int i, int end, unsigned char *&o,
                           int &lastCell) {
     while (end - i >= Width) {
@@ -117,7 +133,7 @@ inline int SjisPairsToJis(const unsigned char *src, int i, int end, unsigned cha
         if (taken == 0)
             break;
         const JisOfSjis jis = JisBytes(s, Load(src + i + 1));
-        StoreFirst(o, Select(EvenBytes(), jis.first, jis.second), taken);
+        Store(o, Select(EvenBytes(), jis.first, jis.second));
         i += taken;
         o += taken;
         lastCell = o[-1];
