@@ -15,15 +15,11 @@
 #include "iso2022jp.h"
 #include "nelkaconv.h"
 #include "pair_starts.h"
+#include "vector_sse2.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
-
-#include "vector_path.h"
-#if defined(NELKACONV_SSE2)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -91,9 +87,26 @@ bool holdsEvidence(const unsigned char *block, std::uint32_t highBits, bool &pen
     return false;
 }
 
+// Whether an ESC lies in the length bytes at p: with SSE2 a block at a time
+// rather than by the C library's memchr, which some runtimes (Wine's msvcrt,
+// which a 32-bit host may get) run a byte at a time.
+bool holdsEsc(const unsigned char *p, int length) {
+    int at = 0;
+#if defined(NELKACONV_SSE2)
+    using namespace sse2;
+    for (; length - at >= 4 * Width; at += 4 * Width) {
+        const auto esc = [&](int k) {
+            return _mm_cmpeq_epi8(Load(p + at + k * Width), Every(Esc));
+        };
+        if (BitsOf(_mm_or_si128(_mm_or_si128(esc(0), esc(1)), _mm_or_si128(esc(2), esc(3)))) != 0)
+            return true;
+    }
+#endif
+    return std::memchr(p + at, Esc, static_cast<std::size_t>(length - at)) != nullptr;
+}
+
 NelkaCharset shiftJisUnlessEsc(const unsigned char *rest, int length) {
-    return std::memchr(rest, Esc, static_cast<std::size_t>(length)) != nullptr ? CharsetIso2022jp
-                                                                               : CharsetShiftJis;
+    return holdsEsc(rest, length) ? CharsetIso2022jp : CharsetShiftJis;
 }
 
 } // namespace
