@@ -263,8 +263,11 @@ inline std::uint64_t FourPairsToSjis(const unsigned char *src) {
 Position kanjiPairs(const unsigned char *src, Position at, int end) {
     auto [i, o] = at;
 #if defined(NELKACONV_SSE2)
-    if (OnSse2())
+    if (OnSse2()) {
         i = sse2::JisPairsToSjis(src, i, end, o);
+        if (end + 1 - i >= sse2::Width)
+            return {i, o}; // stopped at a byte that is no JIS byte
+    }
 #endif
     if constexpr (std::endian::native == std::endian::little) {
         while (end - i >= WordSize - 1) {
