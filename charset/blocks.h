@@ -150,6 +150,16 @@ struct Unchanged {
 template <bool (*Plain)(const unsigned char *), class Map>
 int takeBlocksWith(const unsigned char *src, int n, unsigned char *dst, Map map) {
     const auto put = [&](const unsigned char *from, int at) {
+#if defined(NELKACONV_SSE2)
+        if constexpr (std::is_same_v<Map, Unchanged>) {
+            // In registers: through the array below, the compiler stores
+            // each block to the stack as well.
+            const sse2::Bytes low = sse2::Load(from), high = sse2::Load(from + sse2::Width);
+            sse2::Store(dst + at, low);
+            sse2::Store(dst + at + sse2::Width, high);
+            return;
+        }
+#endif
         unsigned char block[BlockSize];
         std::memcpy(block, from, BlockSize);
         if constexpr (!std::is_same_v<Map, Unchanged>) {
