@@ -5,6 +5,7 @@
 #ifndef NELKACONV_BLOCKS_H
 #define NELKACONV_BLOCKS_H
 
+#include "iso2022jp.h"
 #include "output_space.h"
 #include "vector_path.h"
 #include "vector_sse2.h"
@@ -29,7 +30,7 @@ constexpr int BlockSize = 32;
 template <int Size = BlockSize> constexpr bool AllAsciiWithoutEsc(const unsigned char *block) {
     unsigned char any = 0, leastToEsc = 0xFF;
     for (int k = 0; k < Size; ++k) {
-        const unsigned char toEsc = block[k] ^ 0x1B;
+        const unsigned char toEsc = block[k] ^ Esc;
         any |= block[k];
         leastToEsc = toEsc < leastToEsc ? toEsc : leastToEsc;
     }
@@ -44,8 +45,8 @@ struct NoShifts {
     static constexpr bool Portable(const unsigned char *block) {
         unsigned char least = 0xFF;
         for (int k = 0; k < BlockSize; ++k) {
-            const unsigned char toEsc = block[k] ^ 0x1B;
-            const unsigned char toShift = (block[k] | 1) ^ 0x0F; // SO 0x0E, SI 0x0F
+            const unsigned char toEsc = block[k] ^ Esc;
+            const unsigned char toShift = (block[k] | 1) ^ ShiftIn; // SO is SI but for bit 0
             least = toEsc < least ? toEsc : least;
             least = toShift < least ? toShift : least;
         }
@@ -55,8 +56,8 @@ struct NoShifts {
     static bool Sse2(const unsigned char *block) {
         using namespace sse2;
         const auto shifts = [](Bytes v) {
-            return _mm_or_si128(_mm_cmpeq_epi8(v, Every(0x1B)),
-                                _mm_cmpeq_epi8(_mm_or_si128(v, Every(1)), Every(0x0F)));
+            return _mm_or_si128(_mm_cmpeq_epi8(v, Every(Esc)),
+                                _mm_cmpeq_epi8(_mm_or_si128(v, Every(1)), Every(ShiftIn)));
         };
         return BitsOf(_mm_or_si128(shifts(Load(block)), shifts(Load(block + Width)))) == 0;
     }

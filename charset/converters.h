@@ -1,6 +1,24 @@
 // The conversions behind the exported classes, as free functions over the
-// object's state bytes. Each gives exactly what its step-by-step form in
-// reference/ gives, taking the common cases many bytes at a time.
+// object's state bytes, named as the class members they serve. Each gives
+// exactly what its step-by-step form in reference/ gives, taking the common
+// cases many bytes at a time. The words their comments use:
+//
+// - step: what the reference does for one byte or character of input.
+// - test: the output-space check (Output::Full), at fixed points of a step.
+// - run: a function (...Run) that takes many steps at once, untested; each
+//   loop tries it first.
+// - untested ends (Output::UntestedEnds): where steps may start with no test
+//   able to hold, `steps` for any step, `pairs` for one that reads a second
+//   byte; hence the trigger IsLeadByte(c) ? end.pairs > i : end.steps > i.
+// - plain start (TakePlainStart): the blocks a call with nothing pending
+//   opens with that pass unchanged, copied before its loop.
+// - blocks (vector_*.h): a run's text sixteen bytes at a time with SSE2, on
+//   the SSE2 path; the portable path takes the same steps a pair or a word
+//   at a time (vector_path.h picks one).
+//
+// Below its run, each converter's chain of steps is the reference's, line for
+// line: a deliberate copy, so that a side-by-side diff shows that the two
+// agree. Change both together; the differential test holds them to it.
 #ifndef NELKACONV_CONVERTERS_H
 #define NELKACONV_CONVERTERS_H
 
@@ -13,17 +31,17 @@ struct Converted {
     int written;  // output bytes before the terminating zero
 };
 
-Converted PassThrough(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
+Converted ShiftJis2ShiftJis(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
 
-Converted SjisToEuc(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
-                    int dstSize);
-Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned char *src,
-                          int srcLen, unsigned char *dst, int dstSize);
+Converted Sjis2Euc(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
+                   int dstSize);
+Converted Sjis2Iso2022jp(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
+                         unsigned char *dst, int dstSize);
 
-Converted EucToSjis(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
-                    int dstSize);
-Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned char *src,
-                          int srcLen, unsigned char *dst, int dstSize);
+Converted Euc2Sjis(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
+                   int dstSize);
+Converted Iso2022jp2Sjis(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
+                         unsigned char *dst, int dstSize);
 
 } // namespace nelkaconv
 

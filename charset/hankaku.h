@@ -3,18 +3,21 @@
 #ifndef NELKACONV_HANKAKU_H
 #define NELKACONV_HANKAKU_H
 
+#include "sjis.h"
+
 #include <array>
 
 namespace nelkaconv {
 
 using SjisCode = std::array<unsigned char, 2>; // lead byte first
 
-// Row of each byte 0x80-0xFF in the Zenkaku tables: b - 0xA0 for 0xA0-0xDF,
-// -1 for a byte that is no half-width katakana.
+// Row of each byte 0x80-0xFF in the Zenkaku tables: b - 0xA0 for a
+// half-width katakana, -1 for any other byte.
 inline constexpr std::array<signed char, 128> KanaIndexTable = [] {
     std::array<signed char, 128> table{};
     for (int b = 0x80; b <= 0xFF; ++b)
-        table[b - 0x80] = static_cast<signed char>(b >= 0xA0 && b <= 0xDF ? b - 0xA0 : -1);
+        table[b - 0x80] = static_cast<signed char>(
+            IsHalfWidthKana(static_cast<unsigned char>(b)) ? b - FirstHalfWidthKana : -1);
     return table;
 }();
 
@@ -45,7 +48,8 @@ namespace detail {
 constexpr std::array<SjisCode, 64> plusInRows(std::array<SjisCode, 64> table, int first, int last,
                                               int offset) {
     for (int b = first; b <= last; ++b)
-        table[b - 0xA0][1] = static_cast<unsigned char>(table[b - 0xA0][1] + offset);
+        table[b - FirstHalfWidthKana][1] =
+            static_cast<unsigned char>(table[b - FirstHalfWidthKana][1] + offset);
     return table;
 }
 } // namespace detail

@@ -12,9 +12,11 @@
 #ifndef NELKACONV_OUTPUT_SPACE_H
 #define NELKACONV_OUTPUT_SPACE_H
 
+#include "nelkaconv.h"
+
 namespace nelkaconv {
 
-constexpr int OutputReserve = 12;
+constexpr int OutputReserve = CharsetStream::OutputReserve;
 
 class Output {
   public:

@@ -24,8 +24,11 @@ constexpr bool IsLeadByte(unsigned char b) {
 
 // Single bytes 0xA1-0xDF are JIS X 0201 katakana; 0xA0, unassigned, is
 // treated as one of them.
+constexpr unsigned char FirstHalfWidthKana = 0xA0;
+constexpr unsigned char LastHalfWidthKana = 0xDF;
+
 constexpr bool IsHalfWidthKana(unsigned char b) {
-    return b >= 0xA0 && b <= 0xDF;
+    return b >= FirstHalfWidthKana && b <= LastHalfWidthKana;
 }
 
 } // namespace nelkaconv

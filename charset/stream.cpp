@@ -15,7 +15,8 @@ namespace {
 // The pass-through's steps from src[i] on while they start before their
 // end, none of them tested: the caller chose the ends so that every test
 // would pass. A step is a character. Returns where the steps stopped.
-NELKACONV_RUN int passRun(const unsigned char *src, int i, Output::RunEnd end, Output &out) {
+NELKACONV_RUN int shiftJis2ShiftJisRun(const unsigned char *src, int i, Output::RunEnd end,
+                                       Output &out) {
     unsigned char *o = out.Cursor();
     while (i < end.steps) {
         if (IsLeadByte(src[i])) {
@@ -46,17 +47,16 @@ NELKACONV_RUN int passRun(const unsigned char *src, int i, Output::RunEnd end, O
 
 // Tested before every character; a lead byte takes its second byte along, so
 // a character is never split at the stop.
-Converted PassThrough(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize) {
+Converted ShiftJis2ShiftJis(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
     int i = TakePlainStart<AllAscii>(src, srcLen, out, 2);
-    while (i < srcLen) {
+    while (i < srcLen && !out.Full()) {
+        // Where a run may start, the test would pass.
         if (const Output::RunEnd end = out.UntestedEnds(i, srcLen, 2);
             IsLeadByte(src[i]) ? end.pairs > i : end.steps > i) {
-            i = passRun(src, i, end, out); // takes src[i] at least
+            i = shiftJis2ShiftJisRun(src, i, end, out); // takes src[i] at least
             continue;
         }
-        if (out.Full())
-            break;
         if (IsLeadByte(src[i]) && i + 1 < srcLen) {
             out.Put(src[i], src[i + 1]);
             i += 2;
@@ -100,5 +100,5 @@ void CharsetStream::EnableHankakuKana(bool enable) {
 
 int CharsetStream::ShiftJis2ShiftJis(const unsigned char *src, int srcLen, unsigned char *dst,
                                      int dstSize) {
-    return nelkaconv::PassThrough(src, srcLen, dst, dstSize).consumed;
+    return nelkaconv::ShiftJis2ShiftJis(src, srcLen, dst, dstSize).consumed;
 }

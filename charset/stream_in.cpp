@@ -26,15 +26,15 @@ using RunEnd = Output::RunEnd;
 // every test would pass. A step writes at most two bytes. Returns where the
 // steps stopped: at an end, or after a first byte that SS2 follows, which it
 // leaves pending for the caller's steps.
-NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, RunEnd end,
-                         Output &out) {
+NELKACONV_RUN int euc2SjisRun(StreamState &state, const unsigned char *src, int i, RunEnd end,
+                              Output &out) {
     unsigned char *o = out.Cursor();
     const unsigned char *lastPair =
         nullptr; // its second byte stays in state, as the steps leave it
     while (i < end.steps) {
 #if defined(NELKACONV_SSE2)
         if (OnSse2()) {
-            i = sse2::EucToSjisBlocks(src, i, end.pairs, o, lastPair);
+            i = sse2::Euc2SjisBlocks(src, i, end.pairs, o, lastPair);
             if (i >= end.steps)
                 break;
         }
@@ -89,31 +89,33 @@ NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, Ru
 // EUC-JP's half-width katakana after SS2 are Shift_JIS's own bytes. SS3 has no
 // meaning here: it passes as a byte, and the JIS X 0212 pair after it goes
 // through the JIS X 0208 arithmetic.
-Converted EucToSjis(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
-                    int dstSize) {
+Converted Euc2Sjis(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
+                   int dstSize) {
     Output out(dst, dstSize);
     int i = state[PendingByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, 2) : 0;
     while (i < srcLen) {
+        if (const RunEnd end = out.UntestedEnds(i, srcLen, 2);
+            state[PendingByte] == 0 && (src[i] < 0x80 ? end.steps > i : end.pairs > i)) {
+            i = euc2SjisRun(state, src, i, end, out); // takes src[i] at least
+            continue;
+        }
         const unsigned char c = src[i];
         if (state[PendingByte] == SingleShift2) {
             out.Put(c); // untested: SS2 passed the test for both
             ++i;
             state[PendingByte] = 0;
-        } else if (state[PendingByte] != 0 && c != SingleShift2) {
+        } else if (c == SingleShift2) {
+            if (out.Full())
+                break;
+            state[PendingByte] = SingleShift2; // drops a pending first byte
+            ++i;
+        } else if (state[PendingByte] != 0) {
             // Any byte but SS2 completes the pair, even one below 0xA0.
             state[SecondByte] = byte(c & 0x7F);
             ++i;
             JisToSjis(state);
             out.Put(state[PendingByte], state[SecondByte]);
             state[PendingByte] = 0;
-        } else if (const RunEnd end = out.UntestedEnds(i, srcLen, 2);
-                   state[PendingByte] == 0 && (c < 0x80 ? end.steps > i : end.pairs > i)) {
-            i = eucRun(state, src, i, end, out); // takes c at least
-        } else if (c == SingleShift2) {
-            if (out.Full())
-                break;
-            state[PendingByte] = SingleShift2; // drops a pending first byte
-            ++i;
         } else if (c >= 0xA0) {
             if (out.Full())
                 break;
@@ -157,7 +159,7 @@ struct Position {
     unsigned char *out;
 };
 
-// The texts of the three modes, as isoRun takes them: from `at` on while the
+// The texts of the three modes, as iso2022jp2SjisRun takes them: from `at` on while the
 // steps start before end, up to a byte that steers the input or that the
 // mode's steps would not take alike. Each returns where it stopped.
 
@@ -264,7 +266,7 @@ Position kanjiPairs(const unsigned char *src, Position at, int end) {
     auto [i, o] = at;
 #if defined(NELKACONV_SSE2)
     if (OnSse2()) {
-        i = sse2::JisPairsToSjis(src, i, end, o);
+        i = sse2::JisPairs2Sjis(src, i, end, o);
         if (end + 1 - i >= sse2::Width)
             return {i, o}; // stopped at a byte that is no JIS byte
     }
@@ -316,8 +318,8 @@ Position kanjiText(const unsigned char *src, Position at, int end, unsigned char
 // Returns where the steps stopped: at an end, or before a step the run
 // leaves to the caller's steps: SO or SI, or what they or ESC cut (an escape
 // sequence, a kanji pair), or a kanji pair of other bytes.
-NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
-                         const unsigned char *src, int i, RunEnd end, Output &out) {
+NELKACONV_RUN int iso2022jp2SjisRun(StreamState &state, JisMode &mode, bool hankakuKana,
+                                    const unsigned char *src, int i, RunEnd end, Output &out) {
     Position at{i, out.Cursor()};
     JisMode current = mode; // a local, which no store to the output can change
     unsigned char pending = state[PendingByte], second = state[SecondByte];
@@ -356,8 +358,8 @@ NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
 
 // The mode is the object's: it survives calls and line ends, and only an
 // escape sequence, SO or SI changes it.
-Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned char *src,
-                          int srcLen, unsigned char *dst, int dstSize) {
+Converted Iso2022jp2Sjis(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
+                         unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
     auto mode = static_cast<JisMode>(state[InputModeByte]);
     int i = mode == JisModeAscii && state[PendingByte] == 0
@@ -366,7 +368,8 @@ Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned c
     while (i < srcLen) {
         if (state[PendingByte] != Esc && (mode != JisModeKanji || state[PendingByte] == 0)) {
             if (const RunEnd end = out.UntestedEnds(i, srcLen, 2); end.steps > i) {
-                if (const int stop = isoRun(state, mode, hankakuKana, src, i, end, out); stop > i) {
+                if (const int stop = iso2022jp2SjisRun(state, mode, hankakuKana, src, i, end, out);
+                    stop > i) {
                     i = stop;
                     continue;
                 }
@@ -450,11 +453,11 @@ int CharsetStreamIn::Convert(const unsigned char *src, int srcLen, unsigned char
 
 int CharsetStreamIn::Convert(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize,
                              NelkaCharset charset, int *written) {
-    using namespace nelkaconv;
-    const Converted done = charset == CharsetEucJp ? EucToSjis(state, src, srcLen, dst, dstSize)
-                           : charset == CharsetIso2022jp
-                               ? Iso2022jpToSjis(state, hankakuKana, src, srcLen, dst, dstSize)
-                               : PassThrough(src, srcLen, dst, dstSize);
+    const nelkaconv::Converted done =
+        charset == CharsetEucJp ? nelkaconv::Euc2Sjis(state, src, srcLen, dst, dstSize)
+        : charset == CharsetIso2022jp
+            ? nelkaconv::Iso2022jp2Sjis(state, hankakuKana, src, srcLen, dst, dstSize)
+            : nelkaconv::ShiftJis2ShiftJis(src, srcLen, dst, dstSize);
     if (written != nullptr)
         *written = done.written;
     return done.consumed;
@@ -474,13 +477,14 @@ int CharsetStreamIn::PendingInputBytes(NelkaCharset charset) const {
     return state[InputModeByte] == JisModeKanji ? 1 : 0;
 }
 
-// Members of the exported class; Convert reaches the same conversions directly.
+// Exported with the class, private: Convert calls the conversions themselves,
+// as it also needs the count they write.
 int CharsetStreamIn::Euc2Sjis(const unsigned char *src, int srcLen, unsigned char *dst,
                               int dstSize) {
-    return nelkaconv::EucToSjis(state, src, srcLen, dst, dstSize).consumed;
+    return nelkaconv::Euc2Sjis(state, src, srcLen, dst, dstSize).consumed;
 }
 
 int CharsetStreamIn::Iso2022jp2Sjis(const unsigned char *src, int srcLen, unsigned char *dst,
                                     int dstSize) {
-    return nelkaconv::Iso2022jpToSjis(state, hankakuKana, src, srcLen, dst, dstSize).consumed;
+    return nelkaconv::Iso2022jp2Sjis(state, hankakuKana, src, srcLen, dst, dstSize).consumed;
 }

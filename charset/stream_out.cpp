@@ -24,14 +24,14 @@ using RunEnd = Output::RunEnd;
 // nothing pending, none of them tested: the caller chose the ends so that
 // every test would pass. A step writes at most two bytes (a pair, or SS2
 // and a katakana). Returns where the steps stopped.
-NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, RunEnd end,
-                         Output &out) {
+NELKACONV_RUN int sjis2EucRun(StreamState &state, const unsigned char *src, int i, RunEnd end,
+                              Output &out) {
     unsigned char *o = out.Cursor();
     int lastCell = -1; // the JIS second byte of the last pair, which the steps leave in state
     while (i < end.steps) {
 #if defined(NELKACONV_SSE2)
         if (OnSse2()) {
-            i = sse2::SjisToEucBlocks(src, i, end.pairs, o, lastCell);
+            i = sse2::Sjis2EucBlocks(src, i, end.pairs, o, lastCell);
             if (i >= end.steps)
                 break;
         }
@@ -72,11 +72,16 @@ NELKACONV_RUN int eucRun(StreamState &state, const unsigned char *src, int i, Ru
 
 // EUC-JP is the JIS X 0208 code with both high bits set; half-width katakana
 // go as SS2 and the byte. Bytes that are neither (0x80, 0xFD-0xFF) pass.
-Converted SjisToEuc(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
-                    int dstSize) {
+Converted Sjis2Euc(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
+                   int dstSize) {
     Output out(dst, dstSize);
     int i = state[PendingByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, 2) : 0;
     while (i < srcLen) {
+        if (const RunEnd end = out.UntestedEnds(i, srcLen, 2);
+            state[PendingByte] == 0 && (IsLeadByte(src[i]) ? end.pairs > i : end.steps > i)) {
+            i = sjis2EucRun(state, src, i, end, out); // takes src[i] at least
+            continue;
+        }
         const unsigned char c = src[i];
         if (state[PendingByte] != 0) {
             // Whatever follows a lead byte is its second byte. The pair is
@@ -86,9 +91,6 @@ Converted SjisToEuc(StreamState &state, const unsigned char *src, int srcLen, un
             SjisToJis(state);
             out.Put(byte(state[PendingByte] | 0x80), byte(state[SecondByte] | 0x80));
             state[PendingByte] = 0;
-        } else if (const RunEnd end = out.UntestedEnds(i, srcLen, 2);
-                   IsLeadByte(c) ? end.pairs > i : end.steps > i) {
-            i = eucRun(state, src, i, end, out); // takes c at least
         } else if (IsLeadByte(c)) {
             if (out.Full())
                 break;
@@ -113,7 +115,7 @@ namespace {
 
 // To shift to a mode: its escape sequence, unless the output is in it
 // already. Returns where the output goes on.
-unsigned char *shiftTo(JisMode &mode, JisMode to, unsigned char *o) {
+unsigned char *writeShift(JisMode &mode, JisMode to, unsigned char *o) {
     if (mode == to)
         return o;
     std::memcpy(o, EscapeSequenceOf[to].data(), EscapeSequenceOf[to].size());
@@ -125,23 +127,23 @@ unsigned char *shiftTo(JisMode &mode, JisMode to, unsigned char *o) {
 // with nothing pending, none of them tested: the caller chose the ends so
 // that every test would pass. A step writes at most five bytes (an escape
 // sequence and a pair). Returns where the steps stopped.
-NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
-                         const unsigned char *src, int i, RunEnd end, Output &out) {
+NELKACONV_RUN int sjis2Iso2022jpRun(StreamState &state, JisMode &mode, bool hankakuKana,
+                                    const unsigned char *src, int i, RunEnd end, Output &out) {
     unsigned char *o = out.Cursor();
     JisMode current = mode; // a local, which no store to the output can change
     int lastCell = -1;      // the JIS second byte of the last pair, which the steps leave in state
     while (i < end.steps) {
         const unsigned char c = src[i];
         if (c < 0x80) {
-            o = shiftTo(current, JisModeAscii, o);
+            o = writeShift(current, JisModeAscii, o);
             i = CopyAscii(src, i, end.steps, o);
         } else if (IsLeadByte(c)) {
             if (i >= end.pairs)
                 break;
-            o = shiftTo(current, JisModeKanji, o);
+            o = writeShift(current, JisModeKanji, o);
 #if defined(NELKACONV_SSE2)
             if (OnSse2())
-                i = sse2::SjisPairsToJis(src, i, end.pairs, o, lastCell);
+                i = sse2::SjisPairs2Jis(src, i, end.pairs, o, lastCell);
 #endif
             while (i < end.pairs && IsLeadByte(src[i])) {
                 SjisToJisByTable(src[i], src[i + 1], o);
@@ -150,11 +152,11 @@ NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
                 i += 2;
             }
         } else if (!IsHalfWidthKana(c)) {
-            o = shiftTo(current, JisModeAscii, o); // 0x80, 0xFD-0xFF
+            o = writeShift(current, JisModeAscii, o); // 0x80, 0xFD-0xFF
             *o++ = c;
             ++i;
         } else if (hankakuKana) {
-            o = shiftTo(current, JisModeKana, o);
+            o = writeShift(current, JisModeKana, o);
             do
                 *o++ = byte(src[i++] & 0x7F);
             while (i < end.steps && IsHalfWidthKana(src[i]));
@@ -163,7 +165,7 @@ NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
                 break;
             unsigned char pair[2] = {c, src[i + 1]};
             i += HankakuToZenkaku(pair);
-            o = shiftTo(current, JisModeKanji, o);
+            o = writeShift(current, JisModeKanji, o);
             SjisToJisByTable(pair[0], pair[1], o);
             lastCell = o[1];
             o += 2;
@@ -180,11 +182,11 @@ NELKACONV_RUN int isoRun(StreamState &state, JisMode &mode, bool hankakuKana,
 
 // The mode lives for one call only: every call's output starts and ends in
 // ASCII and so stands alone.
-Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned char *src,
-                          int srcLen, unsigned char *dst, int dstSize) {
+Converted Sjis2Iso2022jp(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
+                         unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
     JisMode mode = JisModeAscii;
-    const auto shift = [&](JisMode to) { out.MoveTo(shiftTo(mode, to, out.Cursor())); };
+    const auto shiftTo = [&](JisMode to) { out.MoveTo(writeShift(mode, to, out.Cursor())); };
     // A kanji, or a widened katakana, in state: written as its JIS code.
     const auto putPair = [&] {
         SjisToJis(state);
@@ -194,16 +196,21 @@ Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned c
     // The output starts in ASCII.
     int i = state[PendingByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, 5) : 0;
     while (i < srcLen) {
+        // A widened katakana reads the byte after it, as a pair does.
+        if (const RunEnd end = out.UntestedEnds(i, srcLen, 5);
+            state[PendingByte] == 0 &&
+            (IsLeadByte(src[i]) || (IsHalfWidthKana(src[i]) && !hankakuKana) ? end.pairs > i
+                                                                             : end.steps > i)) {
+            // Takes src[i] at least.
+            i = sjis2Iso2022jpRun(state, mode, hankakuKana, src, i, end, out);
+            continue;
+        }
         const unsigned char c = src[i];
         if (state[PendingByte] != 0) {
-            shift(JisModeKanji); // untested, like the EUC-JP second byte
+            shiftTo(JisModeKanji); // untested, like the EUC-JP second byte
             state[SecondByte] = c;
             ++i;
             putPair();
-        } else if (const RunEnd end = out.UntestedEnds(i, srcLen, 5);
-                   IsLeadByte(c) || (IsHalfWidthKana(c) && !hankakuKana) ? end.pairs > i
-                                                                         : end.steps > i) {
-            i = isoRun(state, mode, hankakuKana, src, i, end, out); // takes c at least
         } else if (IsLeadByte(c)) {
             if (out.Full())
                 break;
@@ -211,7 +218,7 @@ Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned c
             ++i;
         } else if (!IsHalfWidthKana(c)) {
             // Control bytes, CR and LF included, return to ASCII first.
-            shift(JisModeAscii);
+            shiftTo(JisModeAscii);
             out.Put(c);
             ++i;
             if (out.Full())
@@ -219,7 +226,7 @@ Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned c
         } else if (out.Full()) {
             break;
         } else if (hankakuKana) {
-            shift(JisModeKana);
+            shiftTo(JisModeKana);
             out.Put(byte(c & 0x7F));
             ++i;
         } else {
@@ -228,16 +235,18 @@ Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned c
             state[PendingByte] = c;
             state[SecondByte] = i + 1 < srcLen ? src[i + 1] : 0;
             i += HankakuToZenkaku(state);
-            shift(JisModeKanji);
+            shiftTo(JisModeKanji);
             putPair();
         }
     }
-    shift(JisModeAscii);
+    shiftTo(JisModeAscii);
     return {i, out.Finish()};
 }
 
 } // namespace nelkaconv
 
+// The exported members, as CharsetStreamIn's in stream_in.cpp: the two
+// classes mirror each other on purpose, member for member.
 CharsetStreamOut::CharsetStreamOut() = default;
 CharsetStreamOut::CharsetStreamOut(const CharsetStreamOut &other) = default;
 CharsetStreamOut &CharsetStreamOut::operator=(const CharsetStreamOut &other) = default;
@@ -249,11 +258,11 @@ int CharsetStreamOut::Convert(const unsigned char *src, int srcLen, unsigned cha
 
 int CharsetStreamOut::Convert(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize,
                               NelkaCharset charset, int *written) {
-    using namespace nelkaconv;
-    const Converted done = charset == CharsetEucJp ? SjisToEuc(state, src, srcLen, dst, dstSize)
-                           : charset == CharsetIso2022jp
-                               ? SjisToIso2022jp(state, hankakuKana, src, srcLen, dst, dstSize)
-                               : PassThrough(src, srcLen, dst, dstSize);
+    const nelkaconv::Converted done =
+        charset == CharsetEucJp ? nelkaconv::Sjis2Euc(state, src, srcLen, dst, dstSize)
+        : charset == CharsetIso2022jp
+            ? nelkaconv::Sjis2Iso2022jp(state, hankakuKana, src, srcLen, dst, dstSize)
+            : nelkaconv::ShiftJis2ShiftJis(src, srcLen, dst, dstSize);
     if (written != nullptr)
         *written = done.written;
     return done.consumed;
@@ -263,13 +272,14 @@ int CharsetStreamOut::PendingInputBytes() const {
     return state[nelkaconv::PendingByte] != 0 ? 1 : 0;
 }
 
-// Members of the exported class; Convert reaches the same conversions directly.
+// Exported with the class, private: Convert calls the conversions themselves,
+// as it also needs the count they write.
 int CharsetStreamOut::Sjis2Euc(const unsigned char *src, int srcLen, unsigned char *dst,
                                int dstSize) {
-    return nelkaconv::SjisToEuc(state, src, srcLen, dst, dstSize).consumed;
+    return nelkaconv::Sjis2Euc(state, src, srcLen, dst, dstSize).consumed;
 }
 
 int CharsetStreamOut::Sjis2Iso2022jp(const unsigned char *src, int srcLen, unsigned char *dst,
                                      int dstSize) {
-    return nelkaconv::SjisToIso2022jp(state, hankakuKana, src, srcLen, dst, dstSize).consumed;
+    return nelkaconv::Sjis2Iso2022jp(state, hankakuKana, src, srcLen, dst, dstSize).consumed;
 }

@@ -57,8 +57,8 @@ inline Bytes SjisSecondBytes(Bytes j, Bytes before) {
 // least one of Shift_JIS, and every step before end is taken in this call),
 // so that no store reads the output, which would wait for the store before
 // it; nearer the end it keeps the bytes there.
-inline int EucToSjisBlocks(const unsigned char *src, int i, int end, unsigned char *&o,
-                           const unsigned char *&lastPair) {
+inline int Euc2SjisBlocks(const unsigned char *src, int i, int end, unsigned char *&o,
+                          const unsigned char *&lastPair) {
     const auto put = [&](Bytes v, int taken, int read) {
         if (end - (i + read) >= 3 * Width)
             Store(o, v);
@@ -129,7 +129,7 @@ inline int EucToSjisBlocks(const unsigned char *src, int i, int end, unsigned ch
 // Shift_JIS, eight at a time while a block lies before end + 1 (the last
 // pair's second byte may lie at end). o moves along; returns where it
 // stopped.
-inline int JisPairsToSjis(const unsigned char *src, int i, int end, unsigned char *&o) {
+inline int JisPairs2Sjis(const unsigned char *src, int i, int end, unsigned char *&o) {
     while (end + 1 - i >= Width) {
         const Bytes j = Load(src + i);
         const unsigned others = ~BitsOf(InRange(j, 0x21, 0x7F)) & 0xFFFF;

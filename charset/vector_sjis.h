@@ -60,8 +60,8 @@ inline JisOfSjis JisBytes(Bytes s, Bytes next) {
 // Shift_JIS gives at least one byte of EUC-JP and every step before end is
 // taken in this call, so the steps after a block write over whatever it
 // stored past its own output.
-inline int SjisToEucBlocks(const unsigned char *src, int i, int end, unsigned char *&o,
-                           int &lastCell) {
+inline int Sjis2EucBlocks(const unsigned char *src, int i, int end, unsigned char *&o,
+                          int &lastCell) {
     unsigned carry = 0; // 1: src[i] is the second byte of a pair the last block took
     int lastSecond = -1;
     const Bytes high = Every(0x80);
@@ -122,10 +122,10 @@ inline int SjisToEucBlocks(const unsigned char *src, int i, int end, unsigned ch
 // eight at a time while a block and the byte after it lie before end, up to
 // the first byte in a lead byte's place that is none. o moves along, and
 // lastCell becomes the JIS second byte of the last pair, if it took one.
-// Returns where it stopped. Blocks are stored whole, as in SjisToEucBlocks:
+// Returns where it stopped. Blocks are stored whole, as in Sjis2EucBlocks:
 // every byte of Shift_JIS gives at least one byte of ISO-2022-JP.
-inline int SjisPairsToJis(const unsigned char *src, int i, int end, unsigned char *&o,
-                          int &lastCell) {
+inline int SjisPairs2Jis(const unsigned char *src, int i, int end, unsigned char *&o,
+                         int &lastCell) {
     while (end - i >= Width) {
         const Bytes s = Load(src + i);
         const unsigned others = ~BitsOf(LeadRange(s)) & 0x5555;

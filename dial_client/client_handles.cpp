@@ -55,8 +55,10 @@ class OpenAttempt {
 
 } // namespace
 
+// A handle whose client is null reaches no lastError word: like a null
+// handle, it is refused with nothing recorded. (No open makes one.)
 bool validateHandle(QuordaHandle *handle) noexcept {
-    if (handle == nullptr)
+    if (handle == nullptr || handle->client == nullptr)
         return false;
     if (handle->size != QUORDA_HANDLE_SIZE) {
         handle->client->lastError = QUORDA_ERR_INVALID_HANDLE;
@@ -123,7 +125,7 @@ int32_t QUORDA_CALL Quorda_GetVersion(QuordaHandle *handle, uint32_t *version) {
 uint32_t QUORDA_CALL Quorda_GetLastErrorCode(QuordaHandle *handle) {
     // The size word is not checked: after a call failed on a wrong size, this
     // reads back the code that the failure stored.
-    if (handle == nullptr)
+    if (handle == nullptr || handle->client == nullptr)
         return QUORDA_ERR_INVALID_HANDLE;
     return handle->client->lastError;
 }

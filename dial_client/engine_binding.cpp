@@ -12,7 +12,7 @@ constexpr char kEngineValueName[] = "Quorda.dll";
 
 constexpr const char *kEntryNames[kEngineEntryCount] = {
 #define QUORDA_ENTRY_NAME(name) #name,
-    QUORDA_ENGINE_ENTRY_POINTS(QUORDA_ENTRY_NAME)
+    QUORDA_ENGINE_ENTRY_POINTS(QUORDA_ENTRY_NAME, QUORDA_ENTRY_NAME)
 #undef QUORDA_ENTRY_NAME
 };
 
@@ -65,48 +65,44 @@ EngineBinding::Proc EngineBinding::entryPoint(EngineEntry entry) const noexcept 
 
 EngineClient *EngineBinding::OpenQuorda(int32_t openParam, uint32_t form,
                                         const GuideRecord *record) const noexcept {
-    return forward<TqOpenQuordaFn>(EngineEntry::TqOpenQuorda, openParam, form, record);
+    return forward<EngineEntry::TqOpenQuorda>(openParam, form, record);
 }
 
 int32_t EngineBinding::CloseQuorda(EngineClient *client) const noexcept {
-    return forward<TqCloseQuordaFn>(EngineEntry::TqCloseQuorda, client);
+    return forward<EngineEntry::TqCloseQuorda>(client);
 }
 
 int32_t EngineBinding::ChangeStatusWindow(EngineClient *client, uint32_t form,
                                           const void *record) const noexcept {
-    return forward<TqChangeStatusWindowFn>(EngineEntry::TqChangeStatusWindow, client, form, record);
+    return forward<EngineEntry::TqChangeStatusWindow>(client, form, record);
 }
 
 int32_t EngineBinding::ChangeStatusWindowOnShift(EngineClient *client, uint32_t form,
                                                  const void *record) const noexcept {
-    return forward<TqChangeStatusWindowOnShiftFn>(EngineEntry::TqChangeStatusWindowOnShift, client,
-                                                  form, record);
+    return forward<EngineEntry::TqChangeStatusWindowOnShift>(client, form, record);
 }
 
 int32_t EngineBinding::GetVersion(EngineClient *client, uint32_t *version) const noexcept {
-    return forward<TqGetVersionFn>(EngineEntry::TqGetVersion, client, version);
+    return forward<EngineEntry::TqGetVersion>(client, version);
 }
 
 int32_t EngineBinding::ChangeListViewDefaultItem(EngineClient *client,
                                                  int32_t itemNumber) const noexcept {
-    return forward<TqChangeListViewDefaultItemFn>(EngineEntry::TqChangeListViewDefaultItem, client,
-                                                  itemNumber);
+    return forward<EngineEntry::TqChangeListViewDefaultItem>(client, itemNumber);
 }
 
 int32_t EngineBinding::EnableModalDlgEmulation(EngineClient *client,
                                                int32_t enable) const noexcept {
-    return forward<TqEnableModalDlgEmulationFn>(EngineEntry::TqEnableModalDlgEmulation, client,
-                                                enable);
+    return forward<EngineEntry::TqEnableModalDlgEmulation>(client, enable);
 }
 
 int32_t EngineBinding::MoveToLaunchState(EngineClient *client) const noexcept {
-    return forward<TqMoveToLaunchStateFn>(EngineEntry::TqMoveToLaunchState, client);
+    return forward<EngineEntry::TqMoveToLaunchState>(client);
 }
 
 int32_t EngineBinding::EnableCancelButtonEvent(EngineClient *client,
                                                int32_t enable) const noexcept {
-    return forward<TqEnableCancelButtonEventFn>(EngineEntry::TqEnableCancelButtonEvent, client,
-                                                enable);
+    return forward<EngineEntry::TqEnableCancelButtonEvent>(client, enable);
 }
 
 } // namespace quordakit

@@ -19,15 +19,25 @@ namespace quordakit {
 // The binding's slots, in order.
 enum class EngineEntry : std::size_t {
 #define QUORDA_ENTRY_ENUMERATOR(name) name,
-    QUORDA_ENGINE_ENTRY_POINTS(QUORDA_ENTRY_ENUMERATOR)
+    QUORDA_ENGINE_ENTRY_POINTS(QUORDA_ENTRY_ENUMERATOR, QUORDA_ENTRY_ENUMERATOR)
 #undef QUORDA_ENTRY_ENUMERATOR
 };
 
 inline constexpr std::size_t kEngineEntryCount = 0
 #define QUORDA_ENTRY_COUNT(name) +1
-    QUORDA_ENGINE_ENTRY_POINTS(QUORDA_ENTRY_COUNT)
+    QUORDA_ENGINE_ENTRY_POINTS(QUORDA_ENTRY_COUNT, QUORDA_ENTRY_COUNT)
 #undef QUORDA_ENTRY_COUNT
     ;
+
+// The function type of each slot that quordakit calls; a slot that is only
+// bound has none, so that no forwarder can call it.
+template <EngineEntry entry> struct EntryFunction;
+#define QUORDA_ENTRY_FUNCTION(name)                                                                \
+    template <> struct EntryFunction<EngineEntry::name> { using type = name##Fn; };
+#define QUORDA_ENTRY_UNCALLED(name)
+QUORDA_ENGINE_ENTRY_POINTS(QUORDA_ENTRY_FUNCTION, QUORDA_ENTRY_UNCALLED)
+#undef QUORDA_ENTRY_FUNCTION
+#undef QUORDA_ENTRY_UNCALLED
 
 class EngineBinding {
   public:
@@ -64,13 +74,17 @@ class EngineBinding {
     int32_t EnableCancelButtonEvent(EngineClient *client, int32_t enable) const noexcept;
 
   private:
-    template <typename Fn, typename... Args>
-    std::invoke_result_t<Fn *, Args...> forward(EngineEntry entry, Args... args) const noexcept {
+    // The call through one slot, with the slot's function type: a forwarder
+    // names its entry point once.
+    template <EngineEntry entry, typename... Args>
+    std::invoke_result_t<typename EntryFunction<entry>::type *, Args...>
+    forward(Args... args) const noexcept {
+        using Function = typename EntryFunction<entry>::type;
         // One read of the slot: the call goes through the value read.
         const Proc proc = entryPoint(entry);
         if (proc == nullptr)
             return {};
-        return reinterpret_cast<Fn *>(proc)(args...);
+        return reinterpret_cast<Function *>(proc)(args...);
     }
 
     ModuleHandle library_;

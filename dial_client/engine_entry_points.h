@@ -2,10 +2,11 @@
  * The dial engine's entry points, as quordakit binds and calls them.
  *
  * QUORDA_ENGINE_ENTRY_POINTS lists the fourteen names in the order of the
- * binding's slots; the slot and the name looked up come from the same token.
- * The function types are those of the nine entry points that quordakit calls;
- * an engine declares its exports with them so that its compiler checks the
- * match. Plain C, shared with the stand-in engine.
+ * binding's slots; the slot, the name looked up and, for the nine entry points
+ * that quordakit calls (CALLED), the function type nameFn below all come from
+ * the same token. The other five (BOUND) are looked up but never called. An
+ * engine declares its exports with these types so that its compiler checks
+ * the match. Plain C, shared with the stand-in engine.
  */
 #ifndef QUORDAKIT_ENGINE_ENTRY_POINTS_H
 #define QUORDAKIT_ENGINE_ENTRY_POINTS_H
@@ -14,21 +15,21 @@
 
 #include <stdint.h>
 
-#define QUORDA_ENGINE_ENTRY_POINTS(X)                                                              \
-    X(TqOpenQuorda)                                                                                \
-    X(TqCloseQuorda)                                                                               \
-    X(TqChangeStatusWindow)                                                                        \
-    X(TqChangeStatusWindowOnShift)                                                                 \
-    X(TqCaptureMessage)                                                                            \
-    X(TqReleaseCapture)                                                                            \
-    X(TqGetLastErrorCode)                                                                          \
-    X(TqGetVersion)                                                                                \
-    X(TqChangeListViewDefaultItem)                                                                 \
-    X(TqChangeListViewDefaultItemOnShift)                                                          \
-    X(TqChangeStatusWindowAsMenu)                                                                  \
-    X(TqEnableModalDlgEmulation)                                                                   \
-    X(TqMoveToLaunchState)                                                                         \
-    X(TqEnableCancelButtonEvent)
+#define QUORDA_ENGINE_ENTRY_POINTS(CALLED, BOUND)                                                  \
+    CALLED(TqOpenQuorda)                                                                           \
+    CALLED(TqCloseQuorda)                                                                          \
+    CALLED(TqChangeStatusWindow)                                                                   \
+    CALLED(TqChangeStatusWindowOnShift)                                                            \
+    BOUND(TqCaptureMessage)                                                                        \
+    BOUND(TqReleaseCapture)                                                                        \
+    BOUND(TqGetLastErrorCode)                                                                      \
+    CALLED(TqGetVersion)                                                                           \
+    CALLED(TqChangeListViewDefaultItem)                                                            \
+    BOUND(TqChangeListViewDefaultItemOnShift)                                                      \
+    BOUND(TqChangeStatusWindowAsMenu)                                                              \
+    CALLED(TqEnableModalDlgEmulation)                                                              \
+    CALLED(TqMoveToLaunchState)                                                                    \
+    CALLED(TqEnableCancelButtonEvent)
 
 /* A new client, or null. The record is the initial guide (form QUORDA_FORM_GUIDE). */
 typedef EngineClient *(QUORDA_CALL TqOpenQuordaFn)(int32_t openParam, uint32_t form,

@@ -4,13 +4,11 @@
 #include "client_handles.h"
 #include "engine_binding.h"
 #include "list_view_server_call.h"
+#include "version_gates.h"
 
 using namespace quordakit;
 
 namespace {
-
-constexpr uint32_t kListViewMajor = 2;
-constexpr uint32_t kServerFormMajor = 4;
 
 ListRecord listRecord(const char *title, const ListItemRecord *items, int32_t itemCount,
                       int32_t listParam1, int32_t listParam2, int32_t listParam3,
@@ -45,6 +43,8 @@ int32_t QUORDA_CALL Quorda_SetListViewState(QuordaHandle *handle, const char *ti
     return engineBinding().ChangeStatusWindow(handle->client, QUORDA_FORM_LIST, &record);
 }
 
+// The same parameters as Quorda_SetListViewState, as the public header
+// declares them: the repeated signature is deliberate.
 int32_t QUORDA_CALL Quorda_SetShiftListViewState(QuordaHandle *handle, const char *title,
                                                  const ListItemRecord *items, int32_t itemCount,
                                                  int32_t listParam1, int32_t listParam2,

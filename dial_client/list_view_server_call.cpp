@@ -3,6 +3,7 @@
 #include "com_owners.h"
 #include "list_view_server_interface.h"
 #include "text_cut.h"
+#include "transport_failure.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -83,9 +84,12 @@ int32_t sendListToServer(const EngineClient &client, const char *title, const Li
     for (std::size_t i = 0; i < count; ++i)
         fillServerItem(serverItems[i], items[i]);
 
-    // The server's verdict does not change ours: the list has been handed over.
-    server->SetListView(client.clientId, &record, itemCount, serverItems.get());
-    return 1;
+    // The server's verdict does not change ours: the list has been handed
+    // over. A call that failed in transport got no verdict, and the list
+    // may never have arrived.
+    const HRESULT status =
+        server->SetListView(client.clientId, &record, itemCount, serverItems.get());
+    return isTransportFailure(status) ? 0 : 1;
 }
 
 } // namespace quordakit

@@ -10,8 +10,9 @@ namespace quordakit {
 
 // 1 once the server has been called (whatever its method returned); 0 when
 // itemCount is negative or its item array could not be sized or allocated,
-// when COM cannot be used on this thread, or when the server object cannot
-// be created. COM is left on the thread as it was found; lastError is never
+// when COM cannot be used on this thread, when the server object cannot be
+// created, or when the call failed in transport (the server gone before or
+// during it). COM is left on the thread as it was found; lastError is never
 // touched.
 int32_t sendListToServer(const EngineClient &client, const char *title, const ListItemRecord *items,
                          int32_t itemCount, int32_t listParam1, int32_t listParam2,

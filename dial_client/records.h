@@ -65,6 +65,10 @@ typedef struct ListRecord {
 
 static_assert(sizeof(void *) == 4, "the records are laid out for 32-bit Windows");
 
+/* One check per field, for every record here and in
+ * list_view_server_interface.h: the blocks look alike on purpose, so that a
+ * failing check names the very field that moved. */
+
 static_assert(sizeof(EngineClient) == 20, "EngineClient prefix");
 static_assert(offsetof(EngineClient, clientId) == 12, "EngineClient.clientId");
 static_assert(offsetof(EngineClient, lastError) == 16, "EngineClient.lastError");

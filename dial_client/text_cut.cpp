@@ -36,6 +36,22 @@ bool platformLeadByte(unsigned codePage, unsigned char byte) noexcept {
     return false;
 }
 
+bool isUtf8Continuation(unsigned char byte) noexcept {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The length of the sequence that a UTF-8 lead byte starts; 1 for any other
+// byte (C0, C1 and F5 to FF lead no sequence).
+std::size_t utf8SequenceLength(unsigned char lead) noexcept {
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 1;
+}
+
 } // namespace
 
 bool isDoubleByteChar(unsigned codePage, unsigned char first, unsigned char second) noexcept {
@@ -57,6 +73,21 @@ bool isDoubleByteChar(unsigned codePage, unsigned char first, unsigned char seco
     }
 }
 
+// UTF-8 synchronizes itself: the cut splits a sequence only when the byte at
+// the limit continues one, whose lead then stands at most three bytes before.
+std::size_t utf8FittedLength(const char *text) noexcept {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text);
+    if (!isUtf8Continuation(bytes[kFittedTextLimit]))
+        return kFittedTextLimit;
+    for (std::size_t start = kFittedTextLimit; start-- > kFittedTextLimit - 3;) {
+        if (isUtf8Continuation(bytes[start]))
+            continue;
+        const bool split = start + utf8SequenceLength(bytes[start]) > kFittedTextLimit;
+        return split ? start : kFittedTextLimit;
+    }
+    return kFittedTextLimit;
+}
+
 void fitItemText(const char *text, char (&field)[kFittedTextLimit + 1]) noexcept {
     std::memset(field, 0, sizeof field);
     if (text == nullptr)
@@ -68,8 +99,12 @@ void fitItemText(const char *text, char (&field)[kFittedTextLimit + 1]) noexcept
         std::memcpy(field, text, length);
         return;
     }
-    std::memcpy(field, text, kFittedTextLimit);
     // Bytes 0 to 31 all lie within the text, since it is longer than 31.
+    if (moduleCodePage == CP_UTF8) {
+        std::memcpy(field, text, utf8FittedLength(text));
+        return;
+    }
+    std::memcpy(field, text, kFittedTextLimit);
     const auto *bytes = reinterpret_cast<const unsigned char *>(text);
     std::size_t p = 0;
     while (p < kFittedTextLimit)

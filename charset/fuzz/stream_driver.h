@@ -1,5 +1,5 @@
 // Drives one converter object through random pieces of the fuzzer's input:
-// random piece sizes, random dstSize from 12 up, flag toggles and charset
+// random piece sizes, random dstSize from the reserve up, flag toggles and charset
 // switches, every input and output in a heap buffer of its exact size so that
 // the sanitizers see any byte read or written outside it. Checks what every
 // call promises and that the step-by-step reference, given the same calls,
@@ -44,15 +44,24 @@ class Choices {
     std::uint64_t x_;
 };
 
-// The most a call writes, the zero included: the ISO-2022-JP output can
-// complete a kanji after ESC $ B and then write a byte after ESC ( B once
-// its last test passed; every other converter stops earlier.
+// What a call may write after its last test passed, at dstSize -
+// OutputReserve bytes, the zero included. Every converter may complete a
+// character of two bytes there; Shift_JIS to EUC-JP then a single byte,
+// whose test comes after it; Shift_JIS to ISO-2022-JP a kanji after ESC $ B
+// and then a single byte after ESC ( B.
+constexpr int Zero = 1, Pair = 2, Single = 1, Escape = 3;
+constexpr int MostPastTest = Pair + Zero;
+constexpr int MostPastTestToEuc = Pair + Single + Zero;
+constexpr int MostPastTestToIso = Escape + Pair + Escape + Single + Zero;
+
+// The most a call writes, the zero included.
 inline int mostWritten(bool output, int charset, int dstSize) {
-    if (!output)
-        return dstSize - 9;
-    if (charset == CharsetIso2022jp)
-        return dstSize - 2;
-    return charset == CharsetEucJp ? dstSize - 8 : dstSize - 9;
+    const int mark = dstSize - CharsetStream::OutputReserve;
+    if (output && charset == CharsetIso2022jp)
+        return mark + MostPastTestToIso;
+    if (output && charset == CharsetEucJp)
+        return mark + MostPastTestToEuc;
+    return mark + MostPastTest;
 }
 
 template <class Stream> int pending(const Stream &stream, NelkaCharset charset);
@@ -93,7 +102,8 @@ template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
         if (length > left)
             length = left;
         const int dstSize =
-            12 + static_cast<int>(choose.Next(8) == 0 ? choose.Next(20000) : choose.Next(48));
+            CharsetStream::OutputReserve +
+            static_cast<int>(choose.Next(8) == 0 ? choose.Next(20000) : choose.Next(48));
 
         const std::unique_ptr<unsigned char[]> src(length ? new unsigned char[length] : nullptr);
         if (length)

@@ -68,13 +68,16 @@ NELKACONV_API NelkaCharset DetectCharset(const unsigned char *src, int srcLen);
  *   zero byte in it is converted like any other. Nothing outside those bytes
  *   is read. For srcLen <= 0 nothing is read and the object is unchanged.
  * - The output is written from dst on: the converted bytes, then one zero
- *   byte. dstSize must be at least 12; then nothing is written past
- *   dst[dstSize - 1]. The last 12 bytes of the buffer are held back, so a call
- *   stops early, between characters, when the output nears them.
+ *   byte. dstSize must be at least OutputReserve (12); then nothing is
+ *   written past dst[dstSize - 1]. The last OutputReserve bytes of the buffer
+ *   are held back, so a call stops early, between characters, when the
+ *   output nears them; a buffer with room for a piece's whole output and
+ *   OutputReserve bytes more takes the piece in one call.
  * - The result is the number of input bytes consumed, 0 to srcLen. The host
  *   advances its input by it and calls again with the rest (a result below
  *   srcLen means the output buffer was full) or with the next piece. A call
- *   with input and dstSize >= 12 always consumes at least one byte.
+ *   with input and dstSize >= OutputReserve always consumes at least one
+ *   byte.
  * - A character or escape sequence cut by the end of a piece is held in the
  *   object (and counted as consumed) and completed by the next call. There is
  *   no flush: what is held when the text ends is dropped, and
@@ -100,6 +103,11 @@ NELKACONV_API NelkaCharset DetectCharset(const unsigned char *src, int srcLen);
  */
 class NELKACONV_API CharsetStream {
   public:
+    /* The bytes at the end of every output buffer that a call holds back.
+     * The library defines no storage for it: use it as a value, never by
+     * reference or address. */
+    static const int OutputReserve = 12;
+
     CharsetStream();
     CharsetStream(const CharsetStream &other);
     CharsetStream &operator=(const CharsetStream &other);
@@ -146,8 +154,9 @@ class NELKACONV_API CharsetStreamOut : public CharsetStream {
     int Sjis2Iso2022jp(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
 };
 
-/* EUC-JP or ISO-2022-JP to Shift_JIS. The ISO-2022-JP shift mode is kept from
- * call to call for the object's whole life; only the text changes it. */
+/* EUC-JP or ISO-2022-JP to Shift_JIS, member for member like CharsetStreamOut.
+ * The ISO-2022-JP shift mode is kept from call to call for the object's whole
+ * life; only the text changes it. */
 class NELKACONV_API CharsetStreamIn : public CharsetStream {
   public:
     CharsetStreamIn();

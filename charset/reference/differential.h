@@ -8,6 +8,7 @@
 
 #include "nelkaconv.h"
 #include "reference.h"
+#include "stream_probe.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,11 +17,6 @@
 #include <type_traits>
 
 namespace differential {
-
-// A converter object with its carried state readable.
-template <class Stream> struct Open : Stream {
-    const unsigned char *State() const { return this->state; }
-};
 
 // The reference's object: the same two fields, the same dispatch.
 struct ReferenceStream {
@@ -31,18 +27,14 @@ struct ReferenceStream {
                                  unsigned char *dst, int dstSize, NelkaCharset charset) {
         namespace ref = nelkaconv::reference;
         if (charset == CharsetEucJp)
-            return output ? ref::SjisToEuc(state, src, srcLen, dst, dstSize)
-                          : ref::EucToSjis(state, src, srcLen, dst, dstSize);
+            return output ? ref::Sjis2Euc(state, src, srcLen, dst, dstSize)
+                          : ref::Euc2Sjis(state, src, srcLen, dst, dstSize);
         if (charset == CharsetIso2022jp)
-            return output ? ref::SjisToIso2022jp(state, hankakuKana, src, srcLen, dst, dstSize)
-                          : ref::Iso2022jpToSjis(state, hankakuKana, src, srcLen, dst, dstSize);
-        return ref::PassThrough(src, srcLen, dst, dstSize);
+            return output ? ref::Sjis2Iso2022jp(state, hankakuKana, src, srcLen, dst, dstSize)
+                          : ref::Iso2022jp2Sjis(state, hankakuKana, src, srcLen, dst, dstSize);
+        return ref::ShiftJis2ShiftJis(src, srcLen, dst, dstSize);
     }
 };
-
-// Output buffers start filled with this, so that a byte written where the
-// reference writes none shows.
-constexpr unsigned char Fill = 0xA5;
 
 struct Call {
     int consumed;
@@ -59,7 +51,7 @@ template <class Stream> class Pair {
         reference_.hankakuKana = enable;
     }
 
-    const Open<Stream> &Fast() const { return fast_; }
+    const probe::Probe<Stream> &Fast() const { return fast_; }
     // The library's output buffer of the last call, all dstSize bytes.
     const unsigned char *Buffer() const { return fastDst_.get(); }
 
@@ -69,8 +61,8 @@ template <class Stream> class Pair {
         const auto size = static_cast<std::size_t>(dstSize);
         fastDst_.reset(new unsigned char[size]);
         const std::unique_ptr<unsigned char[]> referenceDst(new unsigned char[size]);
-        std::memset(fastDst_.get(), Fill, size);
-        std::memset(referenceDst.get(), Fill, size);
+        std::memset(fastDst_.get(), probe::Unwritten, size);
+        std::memset(referenceDst.get(), probe::Unwritten, size);
 
         int written = -1;
         const int consumed = fast_.Convert(src, srcLen, fastDst_.get(), dstSize, charset, &written);
@@ -95,6 +87,11 @@ template <class Stream> class Pair {
                           fastDst_[at], referenceDst[at]);
             call.difference = text;
         } else if (std::memcmp(fast_.State(), reference_.state, sizeof reference_.state) != 0) {
+            // All four bytes, even one that no later call reads before
+            // writing it again: the object's bytes are part of the interface
+            // (hosts copy objects), so the runs keep the steps' bookkeeping
+            // of them (lastCell, lastPair, second), and this comparison is
+            // what holds them to it. Keep it whole.
             const unsigned char *s = fast_.State(), *r = reference_.state;
             std::snprintf(text, sizeof text,
                           "state %02X %02X %02X %02X, the reference's %02X %02X %02X %02X", s[0],
@@ -105,7 +102,7 @@ template <class Stream> class Pair {
     }
 
   private:
-    Open<Stream> fast_;
+    probe::Probe<Stream> fast_;
     ReferenceStream reference_;
     std::unique_ptr<unsigned char[]> fastDst_;
 };

@@ -3,7 +3,8 @@
 // skipped. This is the readable definition. The library's converters must
 // match it byte for byte, count for count and state byte for state byte; the
 // differential tests and the fuzz targets run the two side by side. Never
-// linked into the library.
+// linked into the library. The declarations mirror converters.h on purpose:
+// the same names and signatures in a namespace of their own.
 #ifndef NELKACONV_REFERENCE_H
 #define NELKACONV_REFERENCE_H
 
@@ -12,17 +13,17 @@
 
 namespace nelkaconv::reference {
 
-Converted PassThrough(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
+Converted ShiftJis2ShiftJis(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
 
-Converted SjisToEuc(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
-                    int dstSize);
-Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned char *src,
-                          int srcLen, unsigned char *dst, int dstSize);
+Converted Sjis2Euc(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
+                   int dstSize);
+Converted Sjis2Iso2022jp(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
+                         unsigned char *dst, int dstSize);
 
-Converted EucToSjis(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
-                    int dstSize);
-Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned char *src,
-                          int srcLen, unsigned char *dst, int dstSize);
+Converted Euc2Sjis(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
+                   int dstSize);
+Converted Iso2022jp2Sjis(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
+                         unsigned char *dst, int dstSize);
 
 NelkaCharset DetectCharset(const unsigned char *src, int srcLen);
 

@@ -7,7 +7,7 @@ namespace nelkaconv::reference {
 
 // Tested before every character; a lead byte takes its second byte along, so
 // a character is never split at the stop.
-Converted PassThrough(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize) {
+Converted ShiftJis2ShiftJis(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
     int i = 0;
     while (i < srcLen && !out.Full()) {

@@ -11,8 +11,8 @@ namespace nelkaconv::reference {
 // EUC-JP's half-width katakana after SS2 are Shift_JIS's own bytes. SS3 has no
 // meaning here: it passes as a byte, and the JIS X 0212 pair after it goes
 // through the JIS X 0208 arithmetic.
-Converted EucToSjis(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
-                    int dstSize) {
+Converted Euc2Sjis(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
+                   int dstSize) {
     Output out(dst, dstSize);
     int i = 0;
     while (i < srcLen) {
@@ -50,8 +50,8 @@ Converted EucToSjis(StreamState &state, const unsigned char *src, int srcLen, un
 
 // The mode is the object's: it survives calls and line ends, and only an
 // escape sequence, SO or SI changes it.
-Converted Iso2022jpToSjis(StreamState &state, bool hankakuKana, const unsigned char *src,
-                          int srcLen, unsigned char *dst, int dstSize) {
+Converted Iso2022jp2Sjis(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
+                         unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
     auto mode = static_cast<JisMode>(state[InputModeByte]);
     int i = 0;

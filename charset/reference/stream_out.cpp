@@ -11,8 +11,8 @@ namespace nelkaconv::reference {
 
 // EUC-JP is the JIS X 0208 code with both high bits set; half-width katakana
 // go as SS2 and the byte. Bytes that are neither (0x80, 0xFD-0xFF) pass.
-Converted SjisToEuc(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
-                    int dstSize) {
+Converted Sjis2Euc(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
+                   int dstSize) {
     Output out(dst, dstSize);
     int i = 0;
     while (i < srcLen) {
@@ -47,8 +47,8 @@ Converted SjisToEuc(StreamState &state, const unsigned char *src, int srcLen, un
 
 // The mode lives for one call only: every call's output starts and ends in
 // ASCII and so stands alone.
-Converted SjisToIso2022jp(StreamState &state, bool hankakuKana, const unsigned char *src,
-                          int srcLen, unsigned char *dst, int dstSize) {
+Converted Sjis2Iso2022jp(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
+                         unsigned char *dst, int dstSize) {
     Output out(dst, dstSize);
     JisMode mode = JisModeAscii;
     const auto shiftTo = [&](JisMode to) {

@@ -2,10 +2,12 @@
 // on random byte streams that lean toward the bytes that steer them (lead
 // bytes, escape sequences, SO and SI, SS2, katakana and sound marks, NUL, CR
 // and LF) and toward the long runs the fast paths take whole. One object per
-// stream takes random pieces with random output sizes from 12 up, its flag and
-// its charset switched at random between calls; the first call where the two
-// differ in result, count written, output bytes or state fails the test.
+// stream takes random pieces with random output sizes from the reserve up,
+// its flag and its charset switched at random between calls; the first call
+// where the two differ in result, count written, output bytes or state fails
+// the test.
 #include "differential.h"
+#include "hex.h"
 #include "vector_path.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +18,7 @@
 
 namespace {
 
-using Bytes = std::string;
+using harness::Bytes;
 using Rng = std::mt19937;
 
 int pick(Rng &rng, int lo, int hi) {
@@ -119,16 +121,6 @@ NelkaCharset randomCharset(Rng &rng) {
     return Charsets[i < 4 ? 0 : i < 8 ? 1 : pick(rng, 2, 4)];
 }
 
-std::string hexOf(const Bytes &bytes, std::size_t most) {
-    std::string hex;
-    for (std::size_t i = 0; i < bytes.size() && i < most; ++i) {
-        char cell[4];
-        std::snprintf(cell, sizeof cell, "%02X ", static_cast<unsigned char>(bytes[i]));
-        hex += cell;
-    }
-    return bytes.size() > most ? hex + "..." : hex;
-}
-
 // One object through the whole text; the result is the first difference,
 // with what it takes to see it again.
 template <class Stream> std::string runStream(Rng &rng, const Bytes &text) {
@@ -151,8 +143,9 @@ template <class Stream> std::string runStream(Rng &rng, const Bytes &text) {
                                           : kind < 9 ? pick(rng, 17, 600)
                                                      : left);
         const int room = pick(rng, 0, 9);
-        const int dstSize = room < 5   ? pick(rng, 12, 60)
-                            : room < 8 ? pick(rng, 12, 2 * length + 40)
+        constexpr int least = CharsetStream::OutputReserve;
+        const int dstSize = room < 5   ? pick(rng, least, 60)
+                            : room < 8 ? pick(rng, least, 2 * length + 40)
                                        : 5 * length + 64;
         const Bytes piece = text.substr(at, static_cast<std::size_t>(length));
         const std::unique_ptr<unsigned char[]> src(length ? new unsigned char[piece.size()]
@@ -165,7 +158,7 @@ template <class Stream> std::string runStream(Rng &rng, const Bytes &text) {
             return call.difference + "; call " + std::to_string(calls) + ", charset " +
                    std::to_string(charset) + ", flag " + std::to_string(hankakuKana) +
                    ", dstSize " + std::to_string(dstSize) + ", input at " + std::to_string(at) +
-                   ": " + hexOf(piece, 48);
+                   ": " + harness::hex(piece, 48);
         at += static_cast<std::size_t>(call.consumed);
         if (length == 0 && at == text.size())
             break; // after one empty call at the end
@@ -216,9 +209,9 @@ TEST_P(Differential, DetectionMatchesTheReference) {
             ASSERT_EQ(DetectCharset(data + offset, length),
                       nelkaconv::reference::DetectCharset(data + offset, length))
                 << "seed " << Seed() + 2000 << ", text " << text << ", bytes "
-                << hexOf(bytes.substr(static_cast<std::size_t>(offset),
-                                      static_cast<std::size_t>(length)),
-                         200);
+                << harness::hex(bytes.substr(static_cast<std::size_t>(offset),
+                                             static_cast<std::size_t>(length)),
+                                200);
         }
     }
 }
@@ -256,7 +249,7 @@ TEST_P(Differential, DetectionMatchesTheReferenceOnBlocksOfPairs) {
             ASSERT_EQ(DetectCharset(data + offset, size - offset),
                       nelkaconv::reference::DetectCharset(data + offset, size - offset))
                 << "seed " << Seed() + 3000 << ", text " << text << ", bytes "
-                << hexOf(bytes.substr(static_cast<std::size_t>(offset)), 600);
+                << harness::hex(bytes.substr(static_cast<std::size_t>(offset)), 600);
         }
     }
 }

@@ -1,19 +1,15 @@
 #include "hankaku.h"
+#include "hex.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
 
 using nelkaconv::HankakuToZenkaku;
 
-std::string hex(const unsigned char *pair) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X %02X", pair[0], pair[1]);
-    return text;
-}
+using harness::hex;
 
 TEST(HankakuToZenkaku, KnownCodes) {
     struct {

@@ -1,9 +1,9 @@
+#include "hex.h"
 #include "jis.h"
 #include "jis_tables.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -16,11 +16,7 @@ struct PairCase {
     unsigned char out[2];
 };
 
-std::string hex(const unsigned char *pair) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X %02X", pair[0], pair[1]);
-    return text;
-}
+using harness::hex;
 
 bool isSjisLead(int b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);

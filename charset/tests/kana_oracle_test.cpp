@@ -2,26 +2,18 @@
 // code with them: glibc iconv for the code points, ICU's NFKC for how a
 // half-width katakana and a sound mark compose.
 #include "hankaku.h"
+#include "hex.h"
 #include "iconv_oracle.h"
 #include "jis.h"
 
 #include <gtest/gtest.h>
 #include <unicode/unorm2.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
 
-std::string hex(const std::string &bytes) {
-    std::string text;
-    for (unsigned char c : bytes) {
-        char cell[4];
-        std::snprintf(cell, sizeof cell, "%02X ", c);
-        text += cell;
-    }
-    return text;
-}
+using harness::hex;
 
 std::u16string toUtf16(const std::string &sjis) {
     const auto utf16 = oracle::convert("SHIFT_JIS", "UTF-16LE", sjis);

@@ -48,10 +48,10 @@ template <class Probe> void run(const StreamCase &c) {
         EXPECT_EQ(hex(call.output), hex(fromHex(step.out)));
         EXPECT_EQ(call.consumed, step.consumed);
         if (step.pending != Any) {
-            EXPECT_EQ(stream.pending(), step.pending);
+            EXPECT_EQ(stream.Pending(), step.pending);
         }
         if (step.mode != Any) {
-            EXPECT_EQ(stream.mode(), step.mode);
+            EXPECT_EQ(stream.Mode(), step.mode);
         }
     }
 }
@@ -202,8 +202,8 @@ TEST(CharsetStreamCopy, ContinuesTheConversion) {
     harness::convert(in, fromHex("1B 24 42 46"), CharsetIso2022jp, Large);
     harness::InProbe inCopy;
     static_cast<CharsetStreamIn &>(inCopy) = in;
-    EXPECT_EQ(std::string(reinterpret_cast<const char *>(inCopy.stateBytes()), 4),
-              std::string(reinterpret_cast<const char *>(in.stateBytes()), 4));
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(inCopy.State()), 4),
+              std::string(reinterpret_cast<const char *>(in.State()), 4));
     EXPECT_EQ(hex(harness::convert(inCopy, fromHex("7C"), CharsetIso2022jp, Large).output),
               "93 FA");
 }
@@ -266,5 +266,7 @@ TEST(ConvertWritten, CountsZeroBytesInTheOutput) {
 // Hosts allocate the objects: their size is fixed for the 32-bit build.
 static_assert(sizeof(void *) != 4 || sizeof(CharsetStreamOut) == 12, "32-bit layout");
 static_assert(sizeof(void *) != 4 || sizeof(CharsetStreamIn) == 12, "32-bit layout");
+// Hosts size their output buffers by the reserve: its value is fixed too.
+static_assert(CharsetStream::OutputReserve == 12, "the output reserve");
 
 } // namespace

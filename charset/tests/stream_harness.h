@@ -4,72 +4,32 @@
 #ifndef NELKACONV_TESTS_STREAM_HARNESS_H
 #define NELKACONV_TESTS_STREAM_HARNESS_H
 
+#include "hex.h"
 #include "nelkaconv.h"
+#include "stream_probe.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace harness {
 
-using Bytes = std::string;
-
-// "93 FA 41" -> the three bytes.
-inline Bytes fromHex(const char *text) {
-    Bytes bytes;
-    unsigned value = 0;
-    int digits = 0;
-    for (const char *p = text;; ++p) {
-        const char c = *p;
-        const bool hexDigit =
-            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-        if (hexDigit) {
-            value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-            ++digits;
-        } else {
-            if (digits != 0)
-                bytes += static_cast<char>(value);
-            value = 0;
-            digits = 0;
-            if (c == '\0')
-                return bytes;
-        }
-    }
-}
-
-inline std::string hex(const Bytes &bytes) {
-    std::string text;
-    for (unsigned char c : bytes) {
-        char cell[4];
-        std::snprintf(cell, sizeof cell, text.empty() ? "%02X" : " %02X", c);
-        text += cell;
-    }
-    return text;
-}
-
 inline const unsigned char *data(const Bytes &bytes) {
     return reinterpret_cast<const unsigned char *>(bytes.data());
 }
 
-// The converter classes with their carried state readable, for tests only.
-template <class Stream> struct Probe : Stream {
-    unsigned char pending() const { return this->state[0]; }
-    unsigned char mode() const { return this->state[3]; }
-    const unsigned char *stateBytes() const { return this->state; }
-};
-using OutProbe = Probe<CharsetStreamOut>;
-using InProbe = Probe<CharsetStreamIn>;
+using OutProbe = probe::Probe<CharsetStreamOut>;
+using InProbe = probe::Probe<CharsetStreamIn>;
 
 struct Call {
     int consumed;
     Bytes output; // before the terminating zero
 };
 
+// Bytes after dstSize, left as they were filled unless a call writes past it.
 constexpr int CanaryBytes = 16;
-constexpr unsigned char Canary = 0xA5;
+constexpr unsigned char Canary = probe::Unwritten;
 
 // One Convert call on a copy of the input in a buffer of its exact size, with
 // dstSize bytes of output followed by canaries; checks what every call

@@ -15,11 +15,12 @@ using harness::Bytes;
 using harness::hex;
 
 // Feeds input in pieces of pieceSize, each passed again from where the last
-// call stopped, with a random dstSize of 12 and up for every call.
+// call stopped, with a random dstSize from the reserve up for every call.
 template <class Stream>
 Bytes convertInPieces(Stream &stream, const Bytes &input, NelkaCharset charset,
                       std::size_t pieceSize, std::mt19937 &rng) {
-    std::uniform_int_distribution<int> small(12, 40), any(12, 4096);
+    constexpr int least = CharsetStream::OutputReserve;
+    std::uniform_int_distribution<int> small(least, 40), any(least, 4096);
     Bytes output;
     for (std::size_t at = 0; at < input.size();) {
         const Bytes piece = input.substr(at, pieceSize);
@@ -64,14 +65,14 @@ std::vector<Direction> directions() {
     const Bytes isoKanji =
         harness::convertWhole<CharsetStreamOut>(withoutKana, CharsetIso2022jp, false);
     return {
-        {"SjisToEuc", true, CharsetEucJp, false, false, withKana},
-        {"SjisToIsoKeepingKana", true, CharsetIso2022jp, true, true, withKana},
-        {"SjisToIsoWidening", true, CharsetIso2022jp, false, true, withoutKana},
-        {"SjisPassThroughOut", true, CharsetShiftJis, false, false, withKana},
-        {"EucToSjis", false, CharsetEucJp, false, false, euc},
-        {"IsoToSjisHalfWidth", false, CharsetIso2022jp, false, false, isoKana},
-        {"IsoToSjisWidening", false, CharsetIso2022jp, true, false, isoKanji},
-        {"SjisPassThroughIn", false, CharsetShiftJis, false, false, withKana},
+        {"Sjis2Euc", true, CharsetEucJp, false, false, withKana},
+        {"Sjis2Iso2022jpKeepingKana", true, CharsetIso2022jp, true, true, withKana},
+        {"Sjis2Iso2022jpWidening", true, CharsetIso2022jp, false, true, withoutKana},
+        {"ShiftJis2ShiftJisOut", true, CharsetShiftJis, false, false, withKana},
+        {"Euc2Sjis", false, CharsetEucJp, false, false, euc},
+        {"Iso2022jp2SjisHalfWidth", false, CharsetIso2022jp, false, false, isoKana},
+        {"Iso2022jp2SjisWidening", false, CharsetIso2022jp, true, false, isoKanji},
+        {"ShiftJis2ShiftJisIn", false, CharsetShiftJis, false, false, withKana},
     };
 }
 

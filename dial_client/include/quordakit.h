@@ -71,7 +71,7 @@ QUORDA_API int32_t QUORDA_CALL Quorda_Close(QuordaHandle *handle);
 QUORDA_API int32_t QUORDA_CALL Quorda_GetVersion(QuordaHandle *handle, uint32_t *version);
 
 /* The last error code left in the client: QUORDA_ERR_INVALID_HANDLE for a
- * null handle. */
+ * null handle, or one that names no client. */
 QUORDA_API uint32_t QUORDA_CALL Quorda_GetLastErrorCode(QuordaHandle *handle);
 
 /* The identifier of the window message "TarvelQuorda" by which the engine
@@ -123,17 +123,20 @@ typedef struct ListItemRecord {
  *
  * From major version 4 on the list goes to the list-view server, an outside
  * local COM server, instead: quordakit copies it for the server and returns 1
- * once the server has it, or 0 when COM cannot be started on this thread, the
- * server cannot be created or the copy cannot be made (nothing is stored in
- * the last error code then). The title (null counts as empty) is copied into
- * 32 bytes: a title of 32 bytes or more loses its end and its terminating
- * zero. Each item text is cut to at most 31 bytes without splitting a
- * double-byte character; a character that would be split at the limit becomes
- * a space. A negative itemCount is refused with 0, and items may be null when
- * itemCount is 0. The call brings COM up on the calling thread for its
- * duration, as a single-threaded apartment when the thread has none, and
- * leaves the thread's apartment as it found it; the server object it creates
- * lives only for the call. */
+ * once the server has it (whatever the server answers), or 0 when COM cannot be
+ * started on this thread, the server cannot be created, the copy cannot be
+ * made, or the call fails on its way to the server or back, as when the server
+ * ends during it (nothing is stored in the last error code then). The title
+ * (null counts as empty) is copied into 32 bytes: a title of 32 bytes or more
+ * loses its end and its terminating zero. Each item text is cut to at most 31
+ * bytes without splitting a double-byte character; a character that would be
+ * split at the limit becomes a space. Under UTF-8 as the ANSI code page (65001,
+ * which a host can choose in its manifest) the cut falls between characters,
+ * and a character that would be split is left out whole. A negative itemCount
+ * is refused with 0, and items may be null when itemCount is 0. The call brings
+ * COM up on the calling thread for its duration, as a single-threaded apartment
+ * when the thread has none, and leaves the thread's apartment as it found it;
+ * the server object it creates lives only for the call. */
 QUORDA_API int32_t QUORDA_CALL Quorda_SetListViewState(QuordaHandle *handle, const char *title,
                                                        const ListItemRecord *items,
                                                        int32_t itemCount, int32_t listParam1,

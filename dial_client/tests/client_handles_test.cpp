@@ -3,6 +3,7 @@
 #include "quordakit_library.h"
 
 #include <functional>
+#include <optional>
 
 namespace quordakit_tests {
 namespace {
@@ -136,6 +137,7 @@ struct HandleCall {
 
 std::vector<HandleCall> handleCalls() {
     static uint32_t version;
+    static const ListItemRecord items[] = {{0, "One", 0, 0}};
     return {
         {"Close", [](auto &api, auto *h) { return api.Close(h); }},
         {"GetVersion", [](auto &api, auto *h) { return api.GetVersion(h, &version); }},
@@ -150,17 +152,46 @@ std::vector<HandleCall> handleCalls() {
          [](auto &api, auto *h) { return api.EnableModalDlgEmulation(h, 1); }},
         {"EnableCancelButtonEvent",
          [](auto &api, auto *h) { return api.EnableCancelButtonEvent(h, 1); }},
+        {"SetListViewState",
+         [](auto &api, auto *h) { return api.SetListViewState(h, "List", items, 1, 0, 0, 0, 0); }},
+        {"SetShiftListViewState",
+         [](auto &api, auto *h) {
+             return api.SetShiftListViewState(h, "List", items, 1, 0, 0, 0, 0);
+         }},
     };
 }
 
-TEST_F(ClientHandles, NullHandleIsRefusedAndRecordsNothing) {
+// A null handle, and a handle record whose client is null whatever its size
+// word: no client's lastError can be reached, so nothing is recorded, nothing
+// is read through the null client, and the engine is not called.
+TEST_F(ClientHandles, HandleWithoutAClientIsRefusedAndRecordsNothing) {
     QuordaHandle *handle = api.Open(0);
     ASSERT_NE(handle, nullptr);
+    clientOf(handle)->lastError = kSentinel;
+    struct {
+        const char *what;
+        std::optional<QuordaHandle> record; // none: a null handle
+    } const cases[] = {
+        {"null handle", std::nullopt},
+        {"size 0, null client", QuordaHandle{0, nullptr}},
+        {"size 7, null client", QuordaHandle{7, nullptr}},
+        {"size 8, null client", QuordaHandle{8, nullptr}},
+    };
     const std::size_t mark = journal().size();
-    for (const auto &c : handleCalls())
-        EXPECT_EQ(c.call(api, nullptr), 0) << c.name;
-    EXPECT_EQ(api.GetLastErrorCode(nullptr), QUORDA_ERR_INVALID_HANDLE);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<QuordaHandle> record = c.record;
+        QuordaHandle *bad = record ? &*record : nullptr;
+        for (const auto &call : handleCalls())
+            EXPECT_EQ(call.call(api, bad), 0) << call.name;
+        EXPECT_EQ(api.GetLastErrorCode(bad), QUORDA_ERR_INVALID_HANDLE);
+        if (record) {
+            EXPECT_EQ(record->size, c.record->size);
+            EXPECT_EQ(record->client, nullptr);
+        }
+    }
     EXPECT_EQ(journalFrom(mark), std::vector<std::string>{});
+    EXPECT_EQ(clientOf(handle)->lastError, kSentinel);
     EXPECT_EQ(api.Close(handle), 1);
     EXPECT_FALSE(engineLoaded());
 }
@@ -171,7 +202,7 @@ TEST_F(ClientHandles, HandleOfTheWrongSizeIsRefusedWithInvalidHandle) {
     QuordaHandle damaged{7, clientOf(handle)};
     const std::size_t mark = journal().size();
     for (const auto &c : handleCalls()) {
-        clientOf(handle)->lastError = 0x5E5E5E5E;
+        clientOf(handle)->lastError = kSentinel;
         EXPECT_EQ(c.call(api, &damaged), 0) << c.name;
         EXPECT_EQ(clientOf(handle)->lastError, QUORDA_ERR_INVALID_HANDLE) << c.name;
         EXPECT_EQ(api.GetLastErrorCode(&damaged), QUORDA_ERR_INVALID_HANDLE) << c.name;

@@ -1,6 +1,8 @@
 // The guide and mode exports through quordakit.dll: their version gates, the
 // records and values the engine receives, and the lastError rules.
+#include "engine_versions.h"
 #include "quordakit_library.h"
+#include "word_format.h"
 
 #include <climits>
 #include <cstring>
@@ -11,14 +13,9 @@ namespace {
 
 using GuideExports = QuordakitTest;
 
-constexpr uint32_t kSentinel = 0x5E5E5E5E;
-
-// Which engines an export needs.
-enum class Needs { AnyMajor, Major2, Major3, Major5 };
-
 struct GatedExport {
     const char *name;
-    Needs needs;
+    uint32_t majorNeeded; // 0: any engine
     // The journal line of the engine call it makes, for client 1 and a
     // result of -29527.
     const char *engineCall;
@@ -26,71 +23,34 @@ struct GatedExport {
 };
 
 const GatedExport gatedExports[] = {
-    {"SetGuideState", Needs::AnyMajor,
-     "client 1: TqChangeStatusWindow(0x00010000, record) = -29527",
+    {"SetGuideState", 0, "client 1: TqChangeStatusWindow(0x00010000, record) = -29527",
      [](auto &api, auto *h) { return api.SetGuideState(h, "s", "a", "b", "c"); }},
-    {"SetShiftGuideState", Needs::Major2,
-     "client 1: TqChangeStatusWindowOnShift(0x00010000, record) = -29527",
+    {"SetShiftGuideState", 2, "client 1: TqChangeStatusWindowOnShift(0x00010000, record) = -29527",
      [](auto &api, auto *h) { return api.SetShiftGuideState(h, "s", "a", "b", "c"); }},
-    {"SetLauncherState", Needs::Major3, "client 1: TqMoveToLaunchState() = -29527",
+    {"SetLauncherState", 3, "client 1: TqMoveToLaunchState() = -29527",
      [](auto &api, auto *h) { return api.SetLauncherState(h); }},
-    {"ChangeListViewStateDefaultItemNumber", Needs::Major3,
+    {"ChangeListViewStateDefaultItemNumber", 3,
      "client 1: TqChangeListViewDefaultItem(0x00000007) = -29527",
      [](auto &api, auto *h) { return api.ChangeListViewStateDefaultItemNumber(h, 7); }},
-    {"EnableModalDlgEmulation", Needs::Major3,
-     "client 1: TqEnableModalDlgEmulation(0x00000001) = -29527",
+    {"EnableModalDlgEmulation", 3, "client 1: TqEnableModalDlgEmulation(0x00000001) = -29527",
      [](auto &api, auto *h) { return api.EnableModalDlgEmulation(h, 1); }},
-    {"EnableCancelButtonEvent", Needs::Major5,
-     "client 1: TqEnableCancelButtonEvent(0x00000001) = -29527",
+    {"EnableCancelButtonEvent", 5, "client 1: TqEnableCancelButtonEvent(0x00000001) = -29527",
      [](auto &api, auto *h) { return api.EnableCancelButtonEvent(h, 1); }},
 };
 
-// Each threshold with the smallest and the largest minor part; the major
-// version is an unsigned number, so 0x8000 and up are the newest engines.
-struct VersionCase {
-    uint32_t version;
-    bool major2, major3, major5;
-};
-
-const VersionCase versionCases[] = {
-    {0x00000000, false, false, false}, {0x0000FFFF, false, false, false},
-    {0x00010000, false, false, false}, {0x0001FFFF, false, false, false},
-    {0x00020000, true, false, false},  {0x0002FFFF, true, false, false},
-    {0x00030000, true, true, false},   {0x0003FFFF, true, true, false},
-    {0x00040000, true, true, false},   {0x0004FFFF, true, true, false},
-    {0x00050000, true, true, true},    {0x0005FFFF, true, true, true},
-    {0x7FFF0000, true, true, true},    {0x80000000, true, true, true},
-    {0xFFFFFFFF, true, true, true},
-};
-
-bool served(const VersionCase &v, Needs needs) {
-    switch (needs) {
-    case Needs::AnyMajor:
-        return true;
-    case Needs::Major2:
-        return v.major2;
-    case Needs::Major3:
-        return v.major3;
-    case Needs::Major5:
-        return v.major5;
-    }
-    return false;
-}
-
 TEST_F(GuideExports, VersionGates) {
     setOption("QUORDA_SIM_RESULT", "-29527");
-    for (const auto &v : versionCases) {
-        setEngineVersion(v.version);
+    for (const auto &v : kEngineVersions) {
+        setEngineVersion(v.word);
         QuordaHandle *handle = api.Open(0);
         ASSERT_NE(handle, nullptr);
         for (const auto &e : gatedExports) {
-            SCOPED_TRACE(::testing::Message()
-                         << e.name << " on version 0x" << std::hex << v.version);
+            SCOPED_TRACE(::testing::Message() << e.name << " on version " << hexWord(v.word));
             clientOf(handle)->lastError = kSentinel;
             const std::size_t mark = journal().size();
             const int32_t result = e.call(api, handle);
             const auto calls = journalFrom(mark);
-            if (served(v, e.needs)) {
+            if (v.major >= e.majorNeeded) {
                 EXPECT_EQ(result, -29527);
                 ASSERT_FALSE(calls.empty());
                 EXPECT_EQ(calls[0], e.engineCall);
@@ -105,22 +65,17 @@ TEST_F(GuideExports, VersionGates) {
     }
 }
 
-void putWord(std::vector<unsigned char> &bytes, uint32_t word) {
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<unsigned char>(word >> shift));
-}
-
 // The 24 bytes of a guide record: the text pointers at 0, 8, 12 and 16, the
 // rest zero.
-std::vector<unsigned char> guideRecordBytes(const char *statusText, const char *label1,
-                                            const char *label2, const char *label3) {
-    std::vector<unsigned char> bytes;
-    putWord(bytes, reinterpret_cast<uintptr_t>(statusText));
-    putWord(bytes, 0);
-    putWord(bytes, reinterpret_cast<uintptr_t>(label1));
-    putWord(bytes, reinterpret_cast<uintptr_t>(label2));
-    putWord(bytes, reinterpret_cast<uintptr_t>(label3));
-    putWord(bytes, 0);
+Bytes guideRecordBytes(const char *statusText, const char *label1, const char *label2,
+                       const char *label3) {
+    Bytes bytes;
+    addWord(bytes, reinterpret_cast<uintptr_t>(statusText));
+    addWord(bytes, 0);
+    addWord(bytes, reinterpret_cast<uintptr_t>(label1));
+    addWord(bytes, reinterpret_cast<uintptr_t>(label2));
+    addWord(bytes, reinterpret_cast<uintptr_t>(label3));
+    addWord(bytes, 0);
     return bytes;
 }
 
@@ -155,7 +110,7 @@ TEST_F(GuideExports, NullTextsReachTheEngineAsNull) {
     const auto lines = journalFrom(mark);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], "client 1: status window (guide): (null) [(null) | (null) | (null)]");
-    EXPECT_EQ(journalBytes(lines[2]), std::vector<unsigned char>(24, 0));
+    EXPECT_EQ(journalBytes(lines[2]), Bytes(24, 0));
     EXPECT_EQ(api.Close(handle), 1);
 }
 
@@ -242,7 +197,7 @@ TEST_F(GuideExports, EngineWithOnlyOpenAndClose) {
         clientOf(handle)->lastError = kSentinel;
         EXPECT_EQ(e.call(api, handle), 0);
         EXPECT_EQ(api.GetLastErrorCode(handle),
-                  e.needs == Needs::AnyMajor ? kSentinel : QUORDA_ERR_ENGINE_VERSION);
+                  e.majorNeeded == 0 ? kSentinel : QUORDA_ERR_ENGINE_VERSION);
     }
     EXPECT_EQ(api.Close(handle), 1);
     EXPECT_FALSE(engineLoaded(kOpenCloseOnlyEngine));

@@ -9,9 +9,6 @@
 
 namespace quordakit_tests {
 
-// What a lastError word holds before a call that must not touch it.
-inline constexpr uint32_t kSentinel = 0x5E5E5E5E;
-
 // The largest item count whose array of 40-byte items is an object of at
 // most PTRDIFF_MAX bytes, the most a 32-bit program can size.
 inline constexpr int32_t kLargestSizableCount = 53687091;

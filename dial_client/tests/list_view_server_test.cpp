@@ -3,9 +3,9 @@
 // the calling thread. Each call starts a server (about a second under Wine),
 // so each row here carries several checks.
 #include "list_view_fixture.h"
+#include "word_format.h"
 
 #include <cctype>
-#include <cstdio>
 
 namespace quordakit_tests {
 namespace {
@@ -82,12 +82,6 @@ const Delivery deliveries[] = {
      "0x00000000"},
 };
 
-std::string hexWord(int32_t word) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08x", static_cast<uint32_t>(word));
-    return text;
-}
-
 // The server's reading of the record and of an item, for ASCII texts.
 std::string decodedRecord(int32_t count, const std::string &titleField) {
     return "list view server: list: " + std::to_string(count) + " items, title \"" + titleField +
@@ -160,25 +154,91 @@ INSTANTIATE_TEST_SUITE_P(, ListViewServerDeliveries, ::testing::ValuesIn(deliver
                              return name;
                          });
 
-// The largest count that can be sized asks for an array of almost 2 GiB,
-// which a 32-bit process cannot have: the server object is released and COM
-// brought down before the call gives up.
-TEST_F(ListViewTest, ItemArrayThatCannotBeAllocated) {
+// Failures after the server object was created: the object is released and
+// COM brought down before the call gives up with 0.
+struct LateFailure {
+    const char *name;
+    const char *serverExit; // QUORDA_SIM_LIST_VIEW_EXIT; null: the server answers
+    int32_t count;
+    std::vector<std::string> serverLines;
+};
+
+const LateFailure lateFailures[] = {
+    // The largest count that can be sized asks for an array of almost 2 GiB,
+    // which a 32-bit process cannot have.
+    {"item array that cannot be allocated",
+     nullptr,
+     kLargestSizableCount,
+     {"list view server: object created", "list view server: object released"}},
+    // A server that ends inside the call never answers: the status that the
+    // proxy returns then is the transport's, not the server's, and the list
+    // may never have arrived.
+    {"server that dies in the call",
+     "3",
+     1,
+     {"list view server: object created", "list view server: exiting inside SetListView"}},
+};
+
+TEST_F(ListViewTest, FailuresAfterTheServerWasCreated) {
     static const ListItemRecord oneItem[] = {{0, "One", 0, 0}};
+    for (const LateFailure &f : lateFailures) {
+        SCOPED_TRACE(f.name);
+        setOption("QUORDA_SIM_LIST_VIEW_EXIT", f.serverExit);
+        QuordaHandle *handle = openEngine(0x00040000);
+        ASSERT_NE(handle, nullptr);
+        const std::size_t mark = journal().size();
+        int32_t result = -1;
+        const ComTrace com = traceCom(Apartment::None, [&] {
+            result = api.SetListViewState(handle, "List", oneItem, f.count, 1, 2, 3, 4);
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(api.GetLastErrorCode(handle), kSentinel);
+        EXPECT_EQ(com.initializeCalls, 1);
+        EXPECT_EQ(com.uninitializeCalls, 1);
+        EXPECT_EQ(com.after, Apartment::None);
+        EXPECT_EQ(journalFrom(mark), f.serverLines);
+        EXPECT_EQ(api.Close(handle), 1);
+    }
+}
+
+// The server's wait is for a client that has gone idle, not a bound on a
+// call: a list of 10^6 items, which the server journals line by line, is
+// served whole however long that takes. The idle wait is cut to 2.5 s here:
+// less than such a call takes (about 2.6 s after the object's creation, for
+// two million journal lines), more than a server start takes to see its
+// object created (about 1.1 s).
+TEST_F(ListViewTest, MillionItemsThroughTheJournallingServer) {
+    setOption("QUORDA_SIM_SERVER_IDLE_MS", "2500");
+    constexpr int32_t kCount = 1000000;
+    std::vector<ListItemRecord> items;
+    items.reserve(kCount);
+    for (int32_t i = 0; i < kCount; ++i)
+        items.push_back({0, "Item", i, -i});
     QuordaHandle *handle = openEngine(0x00040000);
     ASSERT_NE(handle, nullptr);
     const std::size_t mark = journal().size();
     int32_t result = -1;
     const ComTrace com = traceCom(Apartment::None, [&] {
-        result = api.SetListViewState(handle, "List", oneItem, kLargestSizableCount, 1, 2, 3, 4);
+        result = api.SetListViewState(handle, "List", items.data(), kCount, 1, 2, 3, 4);
     });
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(api.GetLastErrorCode(handle), kSentinel);
-    EXPECT_EQ(com.initializeCalls, 1);
+    EXPECT_EQ(result, 1);
     EXPECT_EQ(com.uninitializeCalls, 1);
-    EXPECT_EQ(com.after, Apartment::None);
-    EXPECT_EQ(journalFrom(mark), (std::vector<std::string>{"list view server: object created",
-                                                           "list view server: object released"}));
+
+    // Every item arrived, in order: its decoded line and its bytes line.
+    std::size_t line = 0, wrong = 0;
+    std::string last;
+    readJournal([&](const std::string &text) {
+        if (line >= mark + 4 && line < mark + 4 + 2 * kCount && (line - mark) % 2 == 0) {
+            const std::size_t i = (line - mark - 4) / 2;
+            if (text != decodedItem(i, "Item", items[i]) && ++wrong <= 3)
+                ADD_FAILURE() << text;
+        }
+        last = text;
+        ++line;
+    });
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(line - mark, 5 + 2 * std::size_t(kCount));
+    EXPECT_EQ(last, "list view server: object released");
     EXPECT_EQ(api.Close(handle), 1);
 }
 

@@ -1,7 +1,9 @@
 // The list-view exports through quordakit.dll, without starting the server:
 // the version rules, the record the engine receives, and the server form's
 // refusals and its handling of COM on the calling thread.
+#include "engine_versions.h"
 #include "list_view_fixture.h"
+#include "word_format.h"
 
 #include <climits>
 
@@ -11,22 +13,14 @@ namespace {
 // Where a list goes.
 enum class Route { Refused, Engine, Server };
 
-struct VersionRow {
-    uint32_t version;
-    Route normal, shifted;
-};
-
-// Each major version with the smallest and the largest minor part; the major
-// version is unsigned, so 0x8000 and up are the newest engines.
-const VersionRow versionRows[] = {
-    {0x00000000, Route::Refused, Route::Refused}, {0x0000FFFF, Route::Refused, Route::Refused},
-    {0x00010000, Route::Refused, Route::Refused}, {0x0001FFFF, Route::Refused, Route::Refused},
-    {0x00020000, Route::Engine, Route::Engine},   {0x0002FFFF, Route::Engine, Route::Engine},
-    {0x00030000, Route::Engine, Route::Engine},   {0x0003FFFF, Route::Engine, Route::Engine},
-    {0x00040000, Route::Server, Route::Engine},   {0x0004FFFF, Route::Server, Route::Engine},
-    {0x00050000, Route::Server, Route::Engine},   {0x0005FFFF, Route::Server, Route::Engine},
-    {0x80000000, Route::Server, Route::Engine},
-};
+// The normal state's list goes to the engine from major version 2 and to
+// the server from 4; the shifted state's goes to the engine from 2 on.
+Route normalRoute(uint32_t major) {
+    return major < 2 ? Route::Refused : major < 4 ? Route::Engine : Route::Server;
+}
+Route shiftedRoute(uint32_t major) {
+    return major < 2 ? Route::Refused : Route::Engine;
+}
 
 const ListItemRecord someItems[] = {{1, "One", 2, 3}, {4, "Two", 5, 6}};
 
@@ -38,32 +32,31 @@ TEST_F(ListViewTest, VersionRules) {
     struct {
         const char *name;
         const char *engineCall;
-        Route VersionRow::*route;
+        Route (*route)(uint32_t major);
         int32_t (*call)(const QuordakitExports &, QuordaHandle *);
     } const listExports[] = {
         {"SetListViewState", "client 1: TqChangeStatusWindow(0x00000100, record) = -29527",
-         &VersionRow::normal,
+         normalRoute,
          [](auto &exports, auto *h) {
              return exports.SetListViewState(h, "List", someItems, 2, 7, 8, 9, 10);
          }},
         {"SetShiftListViewState",
-         "client 1: TqChangeStatusWindowOnShift(0x00000100, record) = -29527", &VersionRow::shifted,
+         "client 1: TqChangeStatusWindowOnShift(0x00000100, record) = -29527", shiftedRoute,
          [](auto &exports, auto *h) {
              return exports.SetShiftListViewState(h, "List", someItems, 2, 7, 8, 9, 10);
          }},
     };
-    for (const auto &row : versionRows) {
-        QuordaHandle *handle = openEngine(row.version);
+    for (const auto &version : kEngineVersions) {
+        QuordaHandle *handle = openEngine(version.word);
         ASSERT_NE(handle, nullptr);
         for (const auto &e : listExports) {
-            SCOPED_TRACE(::testing::Message()
-                         << e.name << " on version 0x" << std::hex << row.version);
+            SCOPED_TRACE(::testing::Message() << e.name << " on version " << hexWord(version.word));
             clientOf(handle)->lastError = kSentinel;
             const std::size_t mark = journal().size();
             int32_t result = -1;
             const ComTrace com = traceCom(Apartment::None, [&] { result = e.call(api, handle); });
             const auto lines = journalFrom(mark);
-            switch (row.*e.route) {
+            switch (e.route(version.major)) {
             case Route::Refused:
                 EXPECT_EQ(result, 0);
                 EXPECT_EQ(api.GetLastErrorCode(handle), QUORDA_ERR_ENGINE_VERSION);
@@ -88,11 +81,6 @@ TEST_F(ListViewTest, VersionRules) {
         }
         EXPECT_EQ(api.Close(handle), 1);
     }
-}
-
-void addWord(Bytes &bytes, uint32_t word) {
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<unsigned char>(word >> shift));
 }
 
 uint32_t address(const void *pointer) {
@@ -145,7 +133,7 @@ TEST_F(ListViewTest, BothExportsHandTheEngineTheSameListRecord) {
         ASSERT_NE(handle, nullptr);
         for (const auto &a : argumentSets) {
             SCOPED_TRACE(::testing::Message()
-                         << a.itemCount << " items on version 0x" << std::hex << version);
+                         << a.itemCount << " items on version " << hexWord(version));
             const CallerData caller(title, items, std::size(items));
             const std::size_t mark = journal().size();
             EXPECT_EQ(api.SetListViewState(handle, a.title, a.items, a.itemCount, 0x11111111,

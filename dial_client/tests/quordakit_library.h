@@ -7,6 +7,9 @@
 
 namespace quordakit_tests {
 
+// What a lastError word holds before a call that must not touch it.
+inline constexpr uint32_t kSentinel = 0x5E5E5E5E;
+
 // Every export, without its Quorda_ prefix.
 #define QUORDAKIT_EXPORTS(X)                                                                       \
     X(Open)                                                                                        \

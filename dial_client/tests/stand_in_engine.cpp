@@ -1,7 +1,8 @@
 #include "stand_in_engine.h"
 
+#include "word_format.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -15,8 +16,9 @@ constexpr char kVendorKey[] = "Software\\Tarvel Corporation";
 constexpr char kEngineKey[] = "Software\\Tarvel Corporation\\Shared Info\\Shared Dlls";
 constexpr char kEngineValue[] = "Quorda.dll";
 
-constexpr const char *kOptions[] = {"QUORDA_SIM_VERSION", "QUORDA_SIM_RESULT", "QUORDA_SIM_FAIL",
-                                    "QUORDA_SIM_LIST_VIEW_STATUS"};
+constexpr const char *kOptions[] = {"QUORDA_SIM_VERSION",        "QUORDA_SIM_RESULT",
+                                    "QUORDA_SIM_FAIL",           "QUORDA_SIM_LIST_VIEW_STATUS",
+                                    "QUORDA_SIM_LIST_VIEW_EXIT", "QUORDA_SIM_SERVER_IDLE_MS"};
 constexpr const char *kVariants[] = {kFullEngine, kOpenCloseOnlyEngine, kEngineWithoutVersion,
                                      kEngineWithoutLaunch};
 
@@ -94,17 +96,19 @@ void StandInEngineTest::setOption(const char *name, const char *value) {
 }
 
 void StandInEngineTest::setEngineVersion(uint32_t version) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08x", version);
-    setOption("QUORDA_SIM_VERSION", text);
+    setOption("QUORDA_SIM_VERSION", hexWord(version).c_str());
 }
 
 std::vector<std::string> StandInEngineTest::journal() const {
     std::vector<std::string> lines;
+    readJournal([&](const std::string &line) { lines.push_back(line); });
+    return lines;
+}
+
+void StandInEngineTest::readJournal(const std::function<void(const std::string &)> &take) const {
     std::ifstream file(journalPath_);
     for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
-    return lines;
+        take(line);
 }
 
 std::vector<std::string> StandInEngineTest::journalFrom(std::size_t mark) const {
@@ -119,8 +123,8 @@ LSTATUS setRegistryValue(HKEY key, const char *name, const std::string &bytes, D
                           DWORD(bytes.size()));
 }
 
-std::vector<unsigned char> journalBytes(const std::string &line) {
-    std::vector<unsigned char> bytes;
+Bytes journalBytes(const std::string &line) {
+    Bytes bytes;
     const std::size_t start = line.find("bytes: ");
     if (start == std::string::npos)
         return bytes;

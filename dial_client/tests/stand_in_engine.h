@@ -3,10 +3,13 @@
 // its journal.
 #pragma once
 
+#include "word_format.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,11 +44,14 @@ class StandInEngineTest : public ::testing::Test {
     void removeEngineKey();
 
     // QUORDA_SIM_VERSION, QUORDA_SIM_RESULT, QUORDA_SIM_FAIL,
-    // QUORDA_SIM_LIST_VIEW_STATUS; null unsets.
+    // QUORDA_SIM_LIST_VIEW_STATUS, QUORDA_SIM_LIST_VIEW_EXIT,
+    // QUORDA_SIM_SERVER_IDLE_MS; null unsets.
     static void setOption(const char *name, const char *value);
     static void setEngineVersion(uint32_t version);
 
     std::vector<std::string> journal() const;
+    // Each line in turn, for journals too long to hold.
+    void readJournal(const std::function<void(const std::string &)> &take) const;
     // The lines written since a count taken earlier from journal().size().
     std::vector<std::string> journalFrom(std::size_t mark) const;
 
@@ -59,6 +65,6 @@ class StandInEngineTest : public ::testing::Test {
 LSTATUS setRegistryValue(HKEY key, const char *name, const std::string &bytes, DWORD type);
 
 // The bytes of a journal line "... bytes: 0a 1b ...".
-std::vector<unsigned char> journalBytes(const std::string &line);
+Bytes journalBytes(const std::string &line);
 
 } // namespace quordakit_tests

@@ -26,11 +26,6 @@ void setClassesValue(const std::string &keyPath, const char *valueName, const st
     ASSERT_EQ(status, ERROR_SUCCESS) << keyPath;
 }
 
-void addWord(Bytes &bytes, int32_t word) {
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<unsigned char>(static_cast<uint32_t>(word) >> shift));
-}
-
 void addField(Bytes &bytes, const std::string &text, std::size_t size) {
     EXPECT_LE(text.size(), size) << "a test's field does not fit";
     bytes.insert(bytes.end(), text.begin(), text.end());

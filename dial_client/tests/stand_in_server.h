@@ -3,6 +3,8 @@
 // should receive, and a way to watch what a call does to COM on its thread.
 #pragma once
 
+#include "word_format.h"
+
 #include <windows.h>
 
 #include <objbase.h>
@@ -36,8 +38,6 @@ void removeListViewServer();
 std::string classesValue(const std::string &keyPath, const char *valueName = nullptr);
 bool classesKeyExists(const std::string &keyPath);
 
-// Bytes as the journal shows them.
-using Bytes = std::vector<unsigned char>;
 // The 60 bytes of a ServerListRecord, whose title field holds exactly titleField.
 Bytes serverRecordBytes(int32_t itemCount, const std::string &titleField, int32_t listParam1,
                         int32_t listParam2, int32_t listParam3, int32_t listParam4);

@@ -1,10 +1,13 @@
 // The double-byte test that fitItemText walks by, over every byte pair of
-// each code page's row. (The cut itself is tested through the server under
-// two code pages: code_page_cut_test.cpp.)
+// each code page's row, and the UTF-8 cut against texts whose characters are
+// known. (The cut itself is tested through the server under three code
+// pages: code_page_cut_test.cpp.)
 #include "text_cut.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 namespace quordakit_tests {
@@ -69,6 +72,63 @@ TEST(DoubleByteChar, EveryPairOfEveryCodePageRow) {
 TEST(DoubleByteChar, UnknownCodePage) {
     for (unsigned first = 0; first < 256; ++first)
         EXPECT_FALSE(quordakit::isDoubleByteChar(4242, static_cast<unsigned char>(first), 0x41));
+}
+
+// One character of each UTF-8 length, with the edges of the lead ranges.
+const std::vector<std::string> kUtf8Characters = {
+    "a",
+    "\x7f",
+    "\xc2\x80",
+    "\xdf\xbf",
+    "\xc3\xa9",
+    "\xe0\xa0\x80",
+    "\xe3\x81\x82",
+    "\xef\xbf\xbd",
+    "\xf0\x90\x80\x80",
+    "\xf0\x9f\x98\x80",
+    "\xf4\x8f\xbf\xbf",
+};
+
+// Random texts of known characters, each longer than the limit: the kept
+// length is that of the characters that fit whole, so a cut never falls
+// inside one and nothing that would fit is dropped.
+TEST(Utf8Cut, KeepsTheCharactersThatFitWhole) {
+    std::mt19937 random(20261223);
+    std::uniform_int_distribution<std::size_t> pick(0, kUtf8Characters.size() - 1);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        std::size_t fitting = 0;
+        while (text.size() <= quordakit::kFittedTextLimit) {
+            const std::string &character = kUtf8Characters[pick(random)];
+            if (text.size() + character.size() <= quordakit::kFittedTextLimit)
+                fitting = text.size() + character.size();
+            text += character;
+        }
+        ASSERT_EQ(quordakit::utf8FittedLength(text.c_str()), fitting) << round;
+    }
+}
+
+// Bytes that form no sequence count one by one: only a sequence that the
+// limit splits is left out.
+TEST(Utf8Cut, BytesThatFormNoSequence) {
+    const std::string a27(27, 'a'), a28(28, 'a'), a29(29, 'a'), a30(30, 'a');
+    struct {
+        const char *what;
+        std::string text;
+        std::size_t kept;
+    } const cases[] = {
+        {"stray continuation bytes at the limit", a30 + "\x80\x80", 31},
+        {"four continuation bytes up to the limit", a28 + "\x80\x80\x80\x80", 31},
+        {"a lead byte without its continuation", a30 + "\xe3zz", 31},
+        {"C0 and F5, which lead nothing", a30 + "\xc0\x80", 31},
+        {"F5, which leads nothing", a29 + "\xf5\x80\x80", 31},
+        {"a complete pair, then a stray byte at the limit", a29 + "\xc3\xa9\x80", 31},
+        {"a lead byte at 30 whose sequence is cut short past the limit", a30 + "\xe3\x81z", 30},
+        {"a four-byte lead at 28 and continuations to the limit", a28 + "\xf0\x9f\x98\x80", 28},
+        {"a four-byte sequence ending at 30", a27 + "\xf0\x9f\x98\x80" + 'b', 31},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(quordakit::utf8FittedLength(c.text.c_str()), c.kept) << c.what;
 }
 
 } // namespace

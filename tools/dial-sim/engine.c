@@ -24,15 +24,11 @@
 static uint32_t nextClientId = 1;
 
 /* The nine entry points quordakit calls, checked against its types. */
-TqOpenQuordaFn TqOpenQuorda;
-TqCloseQuordaFn TqCloseQuorda;
-TqChangeStatusWindowFn TqChangeStatusWindow;
-TqChangeStatusWindowOnShiftFn TqChangeStatusWindowOnShift;
-TqGetVersionFn TqGetVersion;
-TqChangeListViewDefaultItemFn TqChangeListViewDefaultItem;
-TqEnableModalDlgEmulationFn TqEnableModalDlgEmulation;
-TqMoveToLaunchStateFn TqMoveToLaunchState;
-TqEnableCancelButtonEventFn TqEnableCancelButtonEvent;
+#define DIAL_SIM_CALLED(name) name##Fn name;
+#define DIAL_SIM_BOUND(name)
+QUORDA_ENGINE_ENTRY_POINTS(DIAL_SIM_CALLED, DIAL_SIM_BOUND)
+#undef DIAL_SIM_CALLED
+#undef DIAL_SIM_BOUND
 
 /* The five it binds but never calls; their arguments are this engine's own. */
 int32_t QUORDA_CALL TqCaptureMessage(EngineClient *client);

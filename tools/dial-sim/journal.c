@@ -28,18 +28,37 @@ void lineAppend(JournalLine *line, const char *format, ...) {
     va_end(args);
 }
 
+/* Characters and hex digits are appended directly: a long list journals
+ * tens of millions of them, too many for a formatted print each. */
+static void lineAppendChar(JournalLine *line, char c) {
+    if (line->length + 1 >= sizeof line->text)
+        return;
+    line->text[line->length++] = c;
+    line->text[line->length] = '\0';
+}
+
+static void lineAppendHexByte(JournalLine *line, unsigned char byte) {
+    static const char digits[] = "0123456789abcdef";
+    lineAppendChar(line, digits[byte >> 4]);
+    lineAppendChar(line, digits[byte & 0xF]);
+}
+
 /* Printable ASCII stays as it is; every other byte, and the quote and the
  * backslash, are escaped, so that a line stays one line of plain text. The
  * text ends at its terminating zero or after size bytes. */
 static void lineAppendEscaped(JournalLine *line, const char *text, size_t size) {
     const unsigned char *p = (const unsigned char *)text;
     for (size_t i = 0; i < size && p[i] != '\0'; ++i) {
-        if (p[i] == '"' || p[i] == '\\')
-            lineAppend(line, "\\%c", p[i]);
-        else if (p[i] >= 0x20 && p[i] < 0x7F)
-            lineAppend(line, "%c", p[i]);
-        else
-            lineAppend(line, "\\x%02x", p[i]);
+        if (p[i] == '"' || p[i] == '\\') {
+            lineAppendChar(line, '\\');
+            lineAppendChar(line, (char)p[i]);
+        } else if (p[i] >= 0x20 && p[i] < 0x7F) {
+            lineAppendChar(line, (char)p[i]);
+        } else {
+            lineAppendChar(line, '\\');
+            lineAppendChar(line, 'x');
+            lineAppendHexByte(line, p[i]);
+        }
     }
 }
 
@@ -68,25 +87,80 @@ void lineAppendQuotedField(JournalLine *line, const char *field, size_t size) {
 
 void lineAppendBytes(JournalLine *line, const void *bytes, size_t count) {
     const unsigned char *p = bytes;
-    for (size_t i = 0; i < count; ++i)
-        lineAppend(line, i == 0 ? "%02x" : " %02x", p[i]);
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            lineAppendChar(line, ' ');
+        lineAppendHexByte(line, p[i]);
+    }
 }
 
-void journalWrite(const JournalLine *line) {
+static HANDLE openJournal(void) {
     char path[MAX_PATH];
     const DWORD length = GetEnvironmentVariableA("QUORDA_SIM_JOURNAL", path, sizeof path);
     if (length == 0 || length >= sizeof path)
-        return;
+        return INVALID_HANDLE_VALUE;
     /* Append-only access: every write lands at the end of the file. */
-    HANDLE file =
-        CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
+    return CreateFileA(path, FILE_APPEND_DATA,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, NULL);
+}
+
+static void appendText(HANDLE file, const char *text, size_t length) {
+    DWORD written;
+    WriteFile(file, text, (DWORD)length, &written, NULL);
+}
+
+static void appendLine(HANDLE file, const JournalLine *line) {
     char text[JOURNAL_LINE_CAPACITY + 1];
     memcpy(text, line->text, line->length);
     text[line->length] = '\n';
-    DWORD written;
-    WriteFile(file, text, (DWORD)line->length + 1, &written, NULL);
+    appendText(file, text, line->length + 1);
+}
+
+void journalWrite(const JournalLine *line) {
+    HANDLE file = openJournal();
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    appendLine(file, line);
     CloseHandle(file);
+}
+
+void journalBatchBegin(JournalBatch *batch) {
+    batch->file = openJournal();
+    batch->length = 0;
+    /* Without its buffer the batch appends line by line. */
+    batch->text = batch->file == INVALID_HANDLE_VALUE
+                      ? NULL
+                      : HeapAlloc(GetProcessHeap(), 0, JOURNAL_BATCH_CAPACITY);
+}
+
+static void flushBatch(JournalBatch *batch) {
+    if (batch->length > 0)
+        appendText(batch->file, batch->text, batch->length);
+    batch->length = 0;
+}
+
+void journalBatchAdd(JournalBatch *batch, const JournalLine *line) {
+    if (batch->file == INVALID_HANDLE_VALUE)
+        return;
+    if (batch->text == NULL) {
+        appendLine(batch->file, line);
+        return;
+    }
+    if (batch->length + line->length + 1 > JOURNAL_BATCH_CAPACITY)
+        flushBatch(batch);
+    memcpy(batch->text + batch->length, line->text, line->length);
+    batch->text[batch->length + line->length] = '\n';
+    batch->length += line->length + 1;
+}
+
+void journalBatchEnd(JournalBatch *batch) {
+    if (batch->file == INVALID_HANDLE_VALUE)
+        return;
+    if (batch->text != NULL) {
+        flushBatch(batch);
+        HeapFree(GetProcessHeap(), 0, batch->text);
+    }
+    CloseHandle(batch->file);
+    batch->file = INVALID_HANDLE_VALUE;
 }

@@ -1,7 +1,7 @@
 /*
  * The stand-in's journal: one line per event, appended to the file named by
  * the environment variable QUORDA_SIM_JOURNAL (nothing is written when it is
- * unset). Each line is written whole with one append, so that several
+ * unset). Each line is written whole within one append, so that several
  * processes may share one journal.
  */
 #ifndef DIAL_SIM_JOURNAL_H
@@ -34,5 +34,19 @@ void lineAppendQuotedField(JournalLine *line, const char *field, size_t size);
 void lineAppendBytes(JournalLine *line, const void *bytes, size_t count);
 
 void journalWrite(const JournalLine *line);
+
+/* The many lines of one event (a list of a million items makes two million),
+ * gathered and appended several whole lines at a time through one open file. */
+#define JOURNAL_BATCH_CAPACITY 65536
+
+typedef struct JournalBatch {
+    void *file; /* the journal's handle, or INVALID_HANDLE_VALUE */
+    char *text; /* JOURNAL_BATCH_CAPACITY bytes, or null */
+    size_t length;
+} JournalBatch;
+
+void journalBatchBegin(JournalBatch *batch);
+void journalBatchAdd(JournalBatch *batch, const JournalLine *line);
+void journalBatchEnd(JournalBatch *batch);
 
 #endif

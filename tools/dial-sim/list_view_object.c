@@ -8,10 +8,11 @@ typedef struct ListViewObject {
     LONG references;
 } ListViewObject;
 
-static HANDLE objectCreated;
+static HANDLE activity;
 static HANDLE objectsGone;
-/* Objects alive in this process. */
+/* Objects alive in this process, and calls of theirs running. */
 static LONG liveObjects;
+static LONG callsRunning;
 
 static HRESULT STDMETHODCALLTYPE objectQueryInterface(IListViewServer *This, REFIID iid,
                                                       void **object) {
@@ -51,8 +52,17 @@ static HRESULT STDMETHODCALLTYPE objectSetListView(IListViewServer *This, ULONG 
                                                    const ServerListRecord *record, LONG itemCount,
                                                    const ServerListItemRecord *items) {
     (void)This;
+    const uint32_t exitCode = simListViewExit();
+    if (exitCode != 0) {
+        journalServerEvent("exiting inside SetListView");
+        ExitProcess(exitCode);
+    }
+    InterlockedIncrement(&callsRunning);
+    SetEvent(activity);
     const HRESULT status = simListViewStatus();
     journalSetListView(clientId, record, itemCount, items, status);
+    InterlockedDecrement(&callsRunning);
+    SetEvent(activity);
     return status;
 }
 
@@ -98,7 +108,7 @@ static HRESULT STDMETHODCALLTYPE factoryCreateInstance(IClassFactory *This, IUnk
     self->references = 1;
     InterlockedIncrement(&liveObjects);
     journalServerEvent("object created");
-    SetEvent(objectCreated);
+    SetEvent(activity);
     const HRESULT status = IListViewServer_QueryInterface(&self->iface, iid, object);
     IListViewServer_Release(&self->iface);
     return status;
@@ -116,8 +126,12 @@ static const IClassFactoryVtbl factoryMethods = {
 
 static IClassFactory factory = {&factoryMethods};
 
-IClassFactory *listViewClassFactory(HANDLE created, HANDLE gone) {
-    objectCreated = created;
+IClassFactory *listViewClassFactory(HANDLE activityEvent, HANDLE gone) {
+    activity = activityEvent;
     objectsGone = gone;
     return &factory;
+}
+
+LONG listViewCallsRunning(void) {
+    return InterlockedCompareExchange(&callsRunning, 0, 0);
 }

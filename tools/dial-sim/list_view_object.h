@@ -12,8 +12,12 @@
 #define COBJMACROS
 #include "list_view_server_interface.h"
 
-/* The process's one class factory. created is set when it has made an object
- * and gone when the last object made has been released. */
-IClassFactory *listViewClassFactory(HANDLE created, HANDLE gone);
+/* The process's one class factory. activity is set whenever it makes an
+ * object and whenever a call of an object's begins or ends; gone when the
+ * last object made has been released. */
+IClassFactory *listViewClassFactory(HANDLE activity, HANDLE gone);
+
+/* Calls running now. */
+LONG listViewCallsRunning(void);
 
 #endif

@@ -13,14 +13,9 @@
  * client's object and ends with that object's last release.
  */
 #include "list_view_object.h"
+#include "sim_options.h"
 
 #include <wchar.h>
-
-/* How long a started server waits for its client to create its object, and
- * then to release it. A client holds its object for one call; one that died
- * holding it must not keep the server for ever (Wine never runs such an
- * object down). */
-#define CLIENT_WAIT_MS 60000
 
 /* The registry key of the class, "CLSID\{...}". */
 static void classKey(wchar_t *key, size_t size) {
@@ -63,21 +58,37 @@ static int unregisterServer(void) {
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND ? 0 : 1;
 }
 
+/* Until the last object is released, or until the server has been idle for
+ * the idle wait (sim_options.h): no object created for that long, or no call
+ * begun or ended and none running. A client holds its object for one call;
+ * one that died holding it must not keep the server for ever (Wine never runs
+ * such an object down). A call itself may take as long as it takes: a long
+ * list is journalled item by item. */
+static void waitForClient(HANDLE activity, HANDLE gone) {
+    const DWORD idleMs = simServerIdleMs();
+    HANDLE events[] = {gone, activity};
+    for (;;) {
+        const DWORD woken = WaitForMultipleObjects(2, events, FALSE, idleMs);
+        if (woken == WAIT_OBJECT_0 + 1 || (woken == WAIT_TIMEOUT && listViewCallsRunning() > 0))
+            continue;
+        return;
+    }
+}
+
 /* In the multithreaded apartment, so that calls arrive without a message loop.
  * The class object takes a single use: the next client starts a server of its
  * own, with its own environment. */
 static int serve(void) {
-    HANDLE created = CreateEventW(NULL, TRUE, FALSE, NULL);
+    HANDLE activity = CreateEventW(NULL, FALSE, FALSE, NULL);
     HANDLE gone = CreateEventW(NULL, TRUE, FALSE, NULL);
-    if (created == NULL || gone == NULL || FAILED(CoInitializeEx(NULL, COINIT_MULTITHREADED)))
+    if (activity == NULL || gone == NULL || FAILED(CoInitializeEx(NULL, COINIT_MULTITHREADED)))
         return 1;
     DWORD cookie;
     const HRESULT status = CoRegisterClassObject(&CLSID_ListViewServer,
-                                                 (IUnknown *)listViewClassFactory(created, gone),
+                                                 (IUnknown *)listViewClassFactory(activity, gone),
                                                  CLSCTX_LOCAL_SERVER, REGCLS_SINGLEUSE, &cookie);
     if (SUCCEEDED(status)) {
-        if (WaitForSingleObject(created, CLIENT_WAIT_MS) == WAIT_OBJECT_0)
-            WaitForSingleObject(gone, CLIENT_WAIT_MS);
+        waitForClient(activity, gone);
         CoRevokeClassObject(cookie);
     }
     CoUninitialize();

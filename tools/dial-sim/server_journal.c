@@ -13,7 +13,7 @@ void journalServerEvent(const char *event) {
     journalWrite(&line);
 }
 
-static void journalRecord(const ServerListRecord *record) {
+static void journalRecord(JournalBatch *batch, const ServerListRecord *record) {
     JournalLine line;
     lineClear(&line);
     lineAppend(&line, WHO ": list: %ld items, title ", record->itemCount);
@@ -22,27 +22,27 @@ static void journalRecord(const ServerListRecord *record) {
                (unsigned long)record->listParam1, (unsigned long)record->listParam2,
                (unsigned long)record->listParam3, (unsigned long)record->listParam4,
                record->formWord, record->listAuxWord);
-    journalWrite(&line);
+    journalBatchAdd(batch, &line);
 
     lineClear(&line);
     lineAppend(&line, WHO ": list record bytes: ");
     lineAppendBytes(&line, record, sizeof *record);
-    journalWrite(&line);
+    journalBatchAdd(batch, &line);
 }
 
-static void journalItem(LONG index, const ServerListItemRecord *item) {
+static void journalItem(JournalBatch *batch, LONG index, const ServerListItemRecord *item) {
     JournalLine line;
     lineClear(&line);
     lineAppend(&line, WHO ": item %ld: ", index);
     lineAppendQuotedField(&line, item->fittedText, sizeof item->fittedText);
     lineAppend(&line, " [0x%08lx | 0x%08lx]", (unsigned long)item->itemParam1,
                (unsigned long)item->itemParam2);
-    journalWrite(&line);
+    journalBatchAdd(batch, &line);
 
     lineClear(&line);
     lineAppend(&line, WHO ": item %ld bytes: ", index);
     lineAppendBytes(&line, item, sizeof *item);
-    journalWrite(&line);
+    journalBatchAdd(batch, &line);
 }
 
 void journalSetListView(ULONG clientId, const ServerListRecord *record, LONG itemCount,
@@ -51,9 +51,12 @@ void journalSetListView(ULONG clientId, const ServerListRecord *record, LONG ite
     lineClear(&line);
     lineAppend(&line, WHO ": SetListView(client %lu, record, %ld, %s) = 0x%08lx", clientId,
                itemCount, items != NULL ? "items" : "null", (unsigned long)status);
-    journalWrite(&line);
+    JournalBatch batch;
+    journalBatchBegin(&batch);
+    journalBatchAdd(&batch, &line);
     if (record != NULL)
-        journalRecord(record);
+        journalRecord(&batch, record);
     for (LONG i = 0; items != NULL && i < itemCount; ++i)
-        journalItem(i, &items[i]);
+        journalItem(&batch, i, &items[i]);
+    journalBatchEnd(&batch);
 }

@@ -43,3 +43,11 @@ int simFails(const char *entryPoint) {
 int32_t simListViewStatus(void) {
     return (int32_t)numberOption("QUORDA_SIM_LIST_VIEW_STATUS", 0);
 }
+
+uint32_t simListViewExit(void) {
+    return numberOption("QUORDA_SIM_LIST_VIEW_EXIT", 0);
+}
+
+uint32_t simServerIdleMs(void) {
+    return numberOption("QUORDA_SIM_SERVER_IDLE_MS", 60000);
+}

@@ -12,6 +12,14 @@
  *                       the status the server's SetListView returns (default
  *                       0, S_OK). The server is a process of its own: it sees
  *                       the environment it was started with.
+ *   QUORDA_SIM_LIST_VIEW_EXIT
+ *                       when nonzero, the server's SetListView journals that
+ *                       it is exiting and ends the server's process with
+ *                       this exit code instead of answering (default 0).
+ *   QUORDA_SIM_SERVER_IDLE_MS
+ *                       how long, in milliseconds, a started server waits
+ *                       with no object created, or with no call made or
+ *                       running, before it gives up (default 60000).
  *
  * Numbers are decimal, or hex with 0x.
  */
@@ -26,5 +34,8 @@ int32_t simResult(void);
 int simFails(const char *entryPoint);
 /* A COM status (HRESULT), as a 32-bit word. */
 int32_t simListViewStatus(void);
+/* 0, or the exit code with which SetListView ends the server. */
+uint32_t simListViewExit(void);
+uint32_t simServerIdleMs(void);
 
 #endif

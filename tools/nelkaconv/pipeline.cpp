@@ -4,11 +4,12 @@ namespace tool {
 
 namespace {
 
-// The output buffers hold a whole piece's worst case, plus the 12 bytes the
+// The output buffers hold a whole piece's worst case, plus the bytes the
 // library keeps free, so that every call converts its whole piece: a call
 // that stopped early would end ISO-2022-JP output in ASCII in mid-line and
 // write ESC ( B ESC $ B where the next call goes on.
-constexpr std::size_t Reserve = 12 + 4;  // the reserve, the final ESC ( B, the zero
+constexpr std::size_t ReturnToAscii = 3; // the final ESC ( B
+constexpr std::size_t Reserve = CharsetStream::OutputReserve + ReturnToAscii + 1; // and the zero
 constexpr std::size_t MostInFactor = 2;  // ISO-2022-JP katakana widened: 1 byte -> 2
 constexpr std::size_t MostOutFactor = 5; // a katakana widened after ASCII: ESC $ B x y
 
