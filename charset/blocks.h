@@ -53,13 +53,15 @@ struct NoShifts {
         return least != 0;
     }
 #if defined(NELKACONV_SSE2)
+    // 0xFF in each byte of v that is ESC, SO or SI.
+    static sse2::Bytes ShiftBytes(sse2::Bytes v) {
+        using namespace sse2;
+        return _mm_or_si128(_mm_cmpeq_epi8(v, Every(Esc)),
+                            _mm_cmpeq_epi8(_mm_or_si128(v, Every(1)), Every(ShiftIn)));
+    }
     static bool Sse2(const unsigned char *block) {
         using namespace sse2;
-        const auto shifts = [](Bytes v) {
-            return _mm_or_si128(_mm_cmpeq_epi8(v, Every(Esc)),
-                                _mm_cmpeq_epi8(_mm_or_si128(v, Every(1)), Every(ShiftIn)));
-        };
-        return BitsOf(_mm_or_si128(shifts(Load(block)), shifts(Load(block + Width)))) == 0;
+        return BitsOf(_mm_or_si128(ShiftBytes(Load(block)), ShiftBytes(Load(block + Width)))) == 0;
     }
 #endif
 };

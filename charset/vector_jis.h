@@ -14,6 +14,7 @@
 #ifndef NELKACONV_VECTOR_JIS_H
 #define NELKACONV_VECTOR_JIS_H
 
+#include "blocks.h"
 #include "euc_jp.h"
 #include "iso2022jp.h"
 #include "jis.h"
@@ -153,10 +154,7 @@ inline int JisPairs2Sjis(const unsigned char *src, int i, int end, unsigned char
 inline int UnshiftedText(const unsigned char *src, int i, int end, unsigned char *&o) {
     while (end - i >= Width) {
         const Bytes v = Load(src + i);
-        const Bytes shifts =
-            _mm_or_si128(_mm_cmpeq_epi8(v, Every(Esc)),
-                         _mm_cmpeq_epi8(_mm_or_si128(v, Every(1)), Every(ShiftIn)));
-        const unsigned stops = BitsOf(shifts);
+        const unsigned stops = BitsOf(NoShifts::ShiftBytes(v));
         const int taken = stops != 0 ? std::countr_zero(stops) : Width;
         StoreFirst(o, v, taken);
         i += taken;
