@@ -8,9 +8,10 @@
 //   nelkaconv_bench [--out FOLDER] [--only TEXT] [--rows32 COMMAND] [CATALOG_FOLDER]
 //       (defaults: the current folder, every row,
 //       /usr/share/locale/ja/LC_MESSAGES); --only measures just the rows whose
-//       "conversion, text" contains TEXT; --rows32 then measures the same rows
-//       with the 32-bit build: COMMAND runs nelkaconv_bench_rows.exe under
-//       Wine, and gets the folder of the rows' inputs appended.
+//       "conversion, text" contains TEXT; --rows32 measures each row again,
+//       right after it, with the 32-bit build: COMMAND runs
+//       nelkaconv_bench_rows.exe under Wine, and gets the folder of the row's
+//       input appended.
 #include "charts.h"
 #include "harness.h"
 #include "host_loop.h"
@@ -350,23 +351,18 @@ std::vector<std::string> targetsOf(const std::vector<Row> &rows) {
     return lines;
 }
 
-// Runs the 32-bit rows program on every row: the command, then the folder
-// of the rows' inputs as Wine sees it (drive Z: is /). Its figures join the
-// rows; the result is its compiler's description, empty when it failed.
-std::string measure32Bit(std::vector<Row> &rows, const std::string &command,
-                         const std::string &outFolder) {
+// Runs the 32-bit rows program on a row right after the row's own rounds,
+// so that both see the machine alike: the command, then the folder of the
+// row's input as Wine sees it (drive Z: is /). Its figures join the row;
+// the result is its compiler's description, empty when it failed.
+std::string measure32Bit(Row &row, const std::string &command, const std::string &outFolder) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::absolute(fs::path(outFolder) / "rows32");
     std::error_code made;
     fs::create_directories(folder, made);
-    std::ofstream list(folder / "rows.txt");
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        const Job &job = rows[k].job;
-        const std::string file = std::to_string(k) + ".in";
-        std::ofstream(folder / file, std::ios::binary) << job.input;
-        list << file << ' ' << job.kind << ' ' << job.charset << ' ' << job.hankakuKana << '\n';
-    }
-    list.close();
+    std::ofstream(folder / "row.in", std::ios::binary) << row.job.input;
+    std::ofstream(folder / "rows.txt") << "row.in " << row.job.kind << ' ' << row.job.charset << ' '
+                                       << row.job.hankakuKana << '\n';
     std::string windowsFolder = "Z:" + folder.string();
     std::replace(windowsFolder.begin(), windowsFolder.end(), '/', '\\');
     FILE *pipe = popen((command + " '" + windowsFolder + "'").c_str(), "r");
@@ -384,10 +380,7 @@ std::string measure32Bit(std::vector<Row> &rows, const std::string &command,
         std::string file, which;
         if (!(fields >> file >> which))
             continue;
-        const std::size_t k = std::stoul(file);
-        if (k >= rows.size())
-            continue;
-        bench::Rounds &figures = rows[k].mbps[which == "one" ? Win32One : Win32Pieces];
+        bench::Rounds &figures = row.mbps[which == "one" ? Win32One : Win32Pieces];
         for (double mbps = 0; fields >> mbps;)
             figures.push_back(mbps);
     }
@@ -437,30 +430,38 @@ int main(int argc, char **argv) {
         return (conversion + ", " + text).find(only) != std::string::npos;
     };
     std::vector<Row> rows;
+    std::string compiler32;
+    bool failed32 = false;
+    const auto add = [&](Row row) {
+        if (!rows32.empty() && !failed32) {
+            compiler32 = measure32Bit(row, rows32, outFolder);
+            failed32 = compiler32.empty();
+        }
+        rows.push_back(std::move(row));
+    };
     for (const Conversion &conversion : conversions)
         for (const bench::Text &text : texts)
             if (wanted(conversion.name, text.name))
-                rows.push_back(measureConversion(conversion, text));
+                add(measureConversion(conversion, text));
     for (const bench::Text &text : texts)
         if (wanted(DetectShiftJis, text.name))
-            rows.push_back(measureDetection(DetectShiftJis, text.sjis, text.name));
+            add(measureDetection(DetectShiftJis, text.sjis, text.name));
     // ASCII is the same bytes in EUC-JP; an ISO-2022-JP text is decided at
     // its first ESC.
     for (const bench::Text &text : texts)
         if (text.name != "ASCII" && wanted(DetectEucJp, text.name))
-            rows.push_back(measureDetection(
+            add(measureDetection(
                 DetectEucJp, bench::IconvAll("SHIFT_JIS", "EUC-JP", text.sjis).value(), text.name));
 
     std::string caption32;
+    if (failed32) {
+        std::fprintf(stderr, "nelkaconv_bench: the 32-bit rows failed: %s\n", rows32.c_str());
+        return 1;
+    }
     if (!rows32.empty()) {
-        const std::string compiler32 = measure32Bit(rows, rows32, outFolder);
-        if (compiler32.empty()) {
-            std::fprintf(stderr, "nelkaconv_bench: the 32-bit rows failed: %s\n", rows32.c_str());
-            return 1;
-        }
-        caption32 = " 32-bit: the same rows of nelkaconv.dll (" + compiler32 +
-                    ", i686 with SSE2) under Wine on the same machine, right after; their "
-                    "ratios are of the medians.";
+        caption32 = " 32-bit: each row again with nelkaconv.dll (" + compiler32 +
+                    ", i686 with SSE2) under Wine on the same machine, right after the row; "
+                    "its ratios are of the medians.";
         std::printf("%s\n\n", caption32.c_str());
     }
     const bench::Table table = tableOf(rows);
