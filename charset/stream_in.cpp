@@ -211,6 +211,14 @@ Position asciiText(const unsigned char *src, Position at, int end) {
 Position halfWidthKana(const unsigned char *src, Position at, int end) {
     auto [i, o] = at;
     const auto halfWidth = [](unsigned char b) { return byte(b | 0x80); };
+#if defined(NELKACONV_SSE2)
+    if (OnSse2()) {
+        i = sse2::UnshiftedText(src, i, end, o, 0x80);
+        while (i < end && !IsEscOrShift(src[i]))
+            *o++ = halfWidth(src[i++]);
+        return {i, o};
+    }
+#endif
     if (end - i >= BlockSize && !AnyEscInWord(src + i)) {
         const int taken = TakeBlocks<NoShifts>(src + i, end - i, o, halfWidth);
         i += taken;

@@ -149,14 +149,17 @@ inline int JisPairs2Sjis(const unsigned char *src, int i, int end, unsigned char
 }
 
 // ISO-2022-JP text that steers nothing (no ESC, SO or SI) from src[i] on,
-// unchanged, a block at a time while one lies before end, up to the first
-// byte that steers. o moves along; returns where it stopped.
-inline int UnshiftedText(const unsigned char *src, int i, int end, unsigned char *&o) {
+// each byte with the bits of `set` set (none for ASCII, the high bit for
+// katakana delivered half-width), a block at a time while one lies before
+// end, up to the first byte that steers. o moves along; returns where it
+// stopped.
+inline int UnshiftedText(const unsigned char *src, int i, int end, unsigned char *&o,
+                         unsigned char set = 0) {
     while (end - i >= Width) {
         const Bytes v = Load(src + i);
         const unsigned stops = BitsOf(NoShifts::ShiftBytes(v));
         const int taken = stops != 0 ? std::countr_zero(stops) : Width;
-        StoreFirst(o, v, taken);
+        StoreFirst(o, _mm_or_si128(v, Every(set)), taken);
         i += taken;
         o += taken;
         if (taken < Width)
