@@ -43,6 +43,12 @@ Converted Euc2Sjis(StreamState &state, const unsigned char *src, int srcLen, uns
 Converted Iso2022jp2Sjis(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
                          unsigned char *dst, int dstSize);
 
+// The UTF-8 converters also add the replacements they make to a count.
+Converted Sjis2Utf8(StreamState &state, unsigned int &replacements, const unsigned char *src,
+                    int srcLen, unsigned char *dst, int dstSize);
+Converted Utf82Sjis(StreamState &state, unsigned int &replacements, const unsigned char *src,
+                    int srcLen, unsigned char *dst, int dstSize);
+
 } // namespace nelkaconv
 
 #endif

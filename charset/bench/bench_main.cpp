@@ -1,4 +1,4 @@
-// nelkaconv against its peers, in one run on the same texts: the four
+// nelkaconv against its peers, in one run on the same texts: the six
 // conversions against glibc iconv and ICU, detection against uchardet, and
 // memcpy of the same bytes as the limit. Input MB/s, medians of interleaved
 // rounds, and ratios as medians of each round's ratio; the table and the
@@ -104,13 +104,20 @@ struct PeerNames {
     const char *iconv, *icu;
 };
 
-const PeerNames ShiftJisNames = {"SHIFT_JIS", "Shift_JIS"};
+// The UTF-8 converters map by code page 932, which the peers name apart.
+PeerNames shiftJisNames(NelkaCharset charset) {
+    if (charset == CharsetUtf8)
+        return {"CP932", "windows-31j"};
+    return {"SHIFT_JIS", "Shift_JIS"};
+}
 
 // Plain ISO-2022-JP has no half-width katakana. For the kana-heavy text each
 // peer takes the variant of it that has them: glibc writes them after
 // ESC ( I, as nelkaconv does with its flag set (ISO-2022-JP-3), ICU between SO
 // and SI (its JIS7).
 PeerNames foreignNames(NelkaCharset charset, bool kana) {
+    if (charset == CharsetUtf8)
+        return {"UTF-8", "UTF-8"};
     if (charset == CharsetEucJp)
         return {"EUC-JP", "EUC-JP"};
     if (kana)
@@ -146,19 +153,18 @@ std::optional<std::string> outputOf(const Candidate &candidate, const std::strin
 Row measureConversion(const Conversion &conversion, const bench::Text &text) {
     const bool kana = text.name == "kana-heavy";
     const PeerNames foreign = foreignNames(conversion.charset, kana);
-    const PeerNames from = conversion.output ? ShiftJisNames : foreign;
-    const PeerNames to = conversion.output ? foreign : ShiftJisNames;
+    const PeerNames sjis = shiftJisNames(conversion.charset);
+    const PeerNames from = conversion.output ? sjis : foreign;
+    const PeerNames to = conversion.output ? foreign : sjis;
     // The texts are Shift_JIS; glibc makes the other encodings of them.
     const std::string input = conversion.output
                                   ? text.sjis
-                                  : bench::IconvAll("SHIFT_JIS", foreign.iconv, text.sjis).value();
+                                  : bench::IconvAll(sjis.iconv, foreign.iconv, text.sjis).value();
     // Half-width katakana stay half-width both ways, as in both peers.
     const bool hankakuKana = conversion.output;
     const auto nelka = [&](std::string &out, std::size_t pieceSize) {
-        return conversion.output ? bench::Convert<CharsetStreamOut>(input, out, conversion.charset,
-                                                                    hankakuKana, pieceSize)
-                                 : bench::Convert<CharsetStreamIn>(input, out, conversion.charset,
-                                                                   hankakuKana, pieceSize);
+        return bench::ConvertText(conversion.output, conversion.charset, hankakuKana, input, out,
+                                  pieceSize);
     };
 
     const std::size_t room = bench::OutputRoom(input.size());
@@ -320,8 +326,10 @@ std::vector<std::string> targetsOf(const std::vector<Row> &rows) {
         const double vsPeer = r.RatioToBestPeer(OneCall);
         if (detection && r.text == "Japanese")
             check(r.conversion + ", Japanese, >= 3x uchardet", vsPeer, 3, times(vsPeer));
-        const double least = r.text == "Japanese" ? 8 : r.text == "kanji-dense" ? 12 : 4;
-        if (!detection && r.text != "ASCII")
+        // UTF-8 has a bound on Japanese text only.
+        const bool utf8 = r.conversion.find("UTF-8") != std::string::npos;
+        const double least = utf8 ? 5 : r.text == "Japanese" ? 8 : r.text == "kanji-dense" ? 12 : 4;
+        if (!detection && r.text != "ASCII" && (!utf8 || r.text == "Japanese"))
             check(r.conversion + ", " + r.text + ", >= " + bench::Fixed(least, 0) +
                       "x the fastest of iconv and ICU",
                   vsPeer, least, times(vsPeer));
@@ -425,6 +433,8 @@ int main(int argc, char **argv) {
         {"Shift_JIS -> ISO-2022-JP", true, CharsetIso2022jp},
         {"EUC-JP -> Shift_JIS", false, CharsetEucJp},
         {"ISO-2022-JP -> Shift_JIS", false, CharsetIso2022jp},
+        {"Shift_JIS -> UTF-8", true, CharsetUtf8},
+        {"UTF-8 -> Shift_JIS", false, CharsetUtf8},
     };
     const auto wanted = [&](const std::string &conversion, const std::string &text) {
         return (conversion + ", " + text).find(only) != std::string::npos;

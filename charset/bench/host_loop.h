@@ -37,6 +37,17 @@ std::size_t Convert(const std::string &in, std::string &out, NelkaCharset charse
     return outAt;
 }
 
+// One of the benchmark's conversions: Shift_JIS to the charset (output) or
+// back, by the class that converts it. The flag only matters to ISO-2022-JP.
+inline std::size_t ConvertText(bool output, NelkaCharset charset, bool hankakuKana,
+                               const std::string &in, std::string &out, std::size_t pieceSize) {
+    if (charset == CharsetUtf8)
+        return output ? Convert<CharsetStreamUtf8Out>(in, out, charset, false, pieceSize)
+                      : Convert<CharsetStreamUtf8In>(in, out, charset, false, pieceSize);
+    return output ? Convert<CharsetStreamOut>(in, out, charset, hankakuKana, pieceSize)
+                  : Convert<CharsetStreamIn>(in, out, charset, hankakuKana, pieceSize);
+}
+
 // Room for any conversion of n input bytes, the terminating zero included.
 inline std::size_t OutputRoom(std::size_t n) {
     return n * 5 + 16;

@@ -70,10 +70,7 @@ int main(int argc, char **argv) {
         } else {
             const bool output = kind == "out";
             const auto convert = [&, output](std::size_t pieceSize) {
-                return output ? bench::Convert<CharsetStreamOut>(input, out, charset, flag != 0,
-                                                                 pieceSize)
-                              : bench::Convert<CharsetStreamIn>(input, out, charset, flag != 0,
-                                                                pieceSize);
+                return bench::ConvertText(output, charset, flag != 0, input, out, pieceSize);
             };
             candidates.push_back({"one", [&, convert] { return convert(input.size()); }});
             candidates.push_back({"pieces", [&, convert] { return convert(bench::PieceSize); }});

@@ -37,4 +37,17 @@ TEST(FuzzFindings, EucRunKeepsSecondByte) {
     replay<CharsetStreamOut>("stream_out/euc-run-keeps-second-byte");
 }
 
+// Chains of units that are replaced when the next byte breaks them: lead
+// bytes without a pair (85 85 85 ...) and starts of UTF-8 sequences that the
+// next start breaks (E3 C2 E3 C2 ...). A converter that wrote the
+// replacement and took the breaking byte without a test would write the
+// whole chain past the output-space bound.
+TEST(FuzzFindings, UnpairedLeadBytesWaitForATest) {
+    replay<CharsetStreamUtf8Out>("stream_utf8_out/unpaired-leads-wait-for-a-test");
+}
+
+TEST(FuzzFindings, BrokenUtf8StartsWaitForATest) {
+    replay<CharsetStreamUtf8In>("stream_utf8_in/broken-starts-wait-for-a-test");
+}
+
 } // namespace

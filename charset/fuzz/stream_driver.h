@@ -17,7 +17,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <type_traits>
 
 namespace fuzz {
 
@@ -48,15 +47,26 @@ class Choices {
 // OutputReserve bytes, the zero included. Every converter may complete a
 // character of two bytes there; Shift_JIS to EUC-JP then a single byte,
 // whose test comes after it; Shift_JIS to ISO-2022-JP a kanji after ESC $ B
-// and then a single byte after ESC ( B.
-constexpr int Zero = 1, Pair = 2, Single = 1, Escape = 3;
+// and then a single byte after ESC ( B. The UTF-8 converters may write the
+// replacement of a held start that the tested byte broke and then that
+// byte's character: U+FFFD and a character of three bytes into UTF-8, two
+// geta marks into Shift_JIS.
+constexpr int Zero = 1, Pair = 2, Single = 1, Escape = 3, InUtf8 = 3;
 constexpr int MostPastTest = Pair + Zero;
 constexpr int MostPastTestToEuc = Pair + Single + Zero;
 constexpr int MostPastTestToIso = Escape + Pair + Escape + Single + Zero;
+constexpr int MostPastTestToUtf8 = InUtf8 + InUtf8 + Zero;
+constexpr int MostPastTestFromUtf8 = Pair + Pair + Zero;
 
 // The most a call writes, the zero included.
-inline int mostWritten(bool output, int charset, int dstSize) {
+inline int mostWritten(differential::Direction direction, int charset, int dstSize) {
+    using differential::Direction;
     const int mark = dstSize - CharsetStream::OutputReserve;
+    if (charset == CharsetUtf8 && direction == Direction::Utf8Out)
+        return mark + MostPastTestToUtf8;
+    if (charset == CharsetUtf8 && direction == Direction::Utf8In)
+        return mark + MostPastTestFromUtf8;
+    const bool output = direction == Direction::Out;
     if (output && charset == CharsetIso2022jp)
         return mark + MostPastTestToIso;
     if (output && charset == CharsetEucJp)
@@ -64,8 +74,7 @@ inline int mostWritten(bool output, int charset, int dstSize) {
     return mark + MostPastTest;
 }
 
-template <class Stream> int pending(const Stream &stream, NelkaCharset charset);
-template <> inline int pending(const CharsetStreamOut &stream, NelkaCharset) {
+template <class Stream> int pending(const Stream &stream, NelkaCharset) {
     return stream.PendingInputBytes();
 }
 template <> inline int pending(const CharsetStreamIn &stream, NelkaCharset charset) {
@@ -73,7 +82,8 @@ template <> inline int pending(const CharsetStreamIn &stream, NelkaCharset chars
 }
 
 template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
-    constexpr bool output = std::is_same_v<Stream, CharsetStreamOut>;
+    constexpr differential::Direction direction = differential::DirectionOf<Stream>;
+    constexpr bool utf8 = differential::CountsReplacements<Stream>;
     std::uint64_t seed = 0;
     const std::size_t header = size < 8 ? size : 8;
     std::memcpy(&seed, data, header);
@@ -85,9 +95,14 @@ template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
     const std::uint8_t *text = data + header;
     const std::size_t textSize = size - header;
 
-    const NelkaCharset charsets[] = {CharsetEucJp, CharsetIso2022jp, CharsetShiftJis,
+    // The UTF-8 converters convert for one charset, which they get most of
+    // the time; the others pass Shift_JIS through for it.
+    const NelkaCharset charsets[] = {CharsetEucJp, CharsetIso2022jp, CharsetUtf8, CharsetShiftJis,
                                      static_cast<NelkaCharset>(7)};
-    NelkaCharset charset = charsets[choose.Next(4)];
+    const auto pickCharset = [&] {
+        return utf8 && choose.Next(4) != 0 ? CharsetUtf8 : charsets[choose.Next(5)];
+    };
+    NelkaCharset charset = pickCharset();
     differential::Pair<Stream> pair;
     const Stream &stream = pair.Fast();
     pair.EnableHankakuKana(choose.Next(2) != 0);
@@ -96,7 +111,7 @@ template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
         if (choose.Next(16) == 0)
             pair.EnableHankakuKana(choose.Next(2) != 0);
         if (choose.Next(16) == 0)
-            charset = charsets[choose.Next(4)];
+            charset = pickCharset();
         const std::size_t left = textSize - at;
         std::size_t length = choose.Next(8) == 0 ? choose.Next(4096) : choose.Next(64);
         if (length > left)
@@ -130,14 +145,14 @@ template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
             broken("progress on a call with input", srcLen, dstSize, charset);
         if (written < 0 || written >= dstSize || dst[static_cast<std::size_t>(written)] != 0)
             broken("the terminator inside dstSize, where written says", srcLen, dstSize, charset);
-        if (written + 1 > mostWritten(output, charset, dstSize))
+        if (written + 1 > mostWritten(direction, charset, dstSize))
             broken("the output-space bound", srcLen, dstSize, charset);
         if (twinConsumed != consumed ||
             std::memcmp(twinDst.get(), dst, static_cast<std::size_t>(written) + 1) != 0)
             broken("both Convert overloads alike", srcLen, dstSize, charset);
         const int held = pending(stream, charset);
-        if (held < 0 || held > 2)
-            broken("PendingInputBytes in 0..2", srcLen, dstSize, charset);
+        if (held < 0 || held > (utf8 ? 3 : 2))
+            broken("PendingInputBytes in 0..2 (0..3 for UTF-8 input)", srcLen, dstSize, charset);
         if (srcLen == 0 && (written != 0 || held != heldBefore))
             broken("an empty call writes only the zero and keeps the state", srcLen, dstSize,
                    charset);

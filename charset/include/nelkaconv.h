@@ -5,6 +5,7 @@
  * GetCharset or from the bytes themselves with DetectCharset, and then converts
  * the text to or from Shift_JIS with a converter object of its own:
  * CharsetStreamOut from Shift_JIS to EUC-JP or ISO-2022-JP, CharsetStreamIn
+ * back; CharsetStreamUtf8Out from Shift_JIS to UTF-8, CharsetStreamUtf8In
  * back. A converter takes the text in pieces of any size.
  *
  * The library keeps no global state and allocates nothing; the free functions
@@ -36,7 +37,10 @@ enum NelkaCharset : int {
     CharsetShiftJis = 2,
     CharsetEucJp = 3,
     CharsetIso2022jp = 4,
-    CharsetUndetermined = 5 /* 7-bit text without escapes: no decision */
+    CharsetUndetermined = 5, /* 7-bit text without escapes: no decision */
+    /* Converted by the UTF-8 converters only; GetCharset and DetectCharset
+     * never give it, and the other converters pass Shift_JIS through for it. */
+    CharsetUtf8 = 6
 };
 
 /*
@@ -58,7 +62,7 @@ NELKACONV_API NelkaCharset GetCharset(const char *name);
 NELKACONV_API NelkaCharset DetectCharset(const unsigned char *src, int srcLen);
 
 /*
- * The base of both converters. The class layout is part of the interface: the
+ * The base of every converter. The class layout is part of the interface: the
  * host allocates the objects (on its stack or inside its own objects), and the
  * library never does. Copying an object copies the conversion in progress.
  *
@@ -84,8 +88,9 @@ NELKACONV_API NelkaCharset DetectCharset(const unsigned char *src, int srcLen);
  *   PendingInputBytes tells how much that would be.
  * - Malformed input is converted by fixed rules, byte by byte; no call fails.
  * - The charset argument selects the conversion: CharsetEucJp or
- *   CharsetIso2022jp; any other value, including values outside the
- *   enumeration, copies Shift_JIS through unchanged.
+ *   CharsetIso2022jp (CharsetUtf8 for the UTF-8 converters); any other
+ *   value, including values outside the enumeration, copies Shift_JIS
+ *   through unchanged.
  * - The Convert overload with a `written` argument also stores there (unless
  *   it is null) the number of bytes written before the terminating zero, so
  *   that a converted zero byte can be told from the end of the output.
@@ -178,6 +183,75 @@ class NELKACONV_API CharsetStreamIn : public CharsetStream {
   private:
     int Euc2Sjis(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
     int Iso2022jp2Sjis(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
+};
+
+/*
+ * The UTF-8 converters map by Microsoft code page 932, the Shift_JIS of
+ * Windows, exactly as Python's cp932 codec defines it: its NEC and IBM rows,
+ * the user-defined area F040-F9FC as U+E000-U+E757, its single bytes (0x5C
+ * and 0x7E are ASCII; 0x80 is U+0080; 0xA0 and 0xFD-0xFF are U+F8F0-U+F8F3),
+ * and the code points it encodes one way only (U+301C, U+2016 and U+2212 as
+ * 81 60, 81 61 and 81 7C, among others). Nothing is dropped: what has no
+ * counterpart is replaced, and counted. The half-width katakana flag has no
+ * effect on them.
+ */
+
+/* Shift_JIS to UTF-8. A lead byte that forms no character of code page 932
+ * with the byte after it becomes U+FFFD, and that byte starts the next
+ * character, as the codec decides. */
+class NELKACONV_API CharsetStreamUtf8Out : public CharsetStream {
+  public:
+    CharsetStreamUtf8Out();
+    CharsetStreamUtf8Out(const CharsetStreamUtf8Out &other);
+    CharsetStreamUtf8Out &operator=(const CharsetStreamUtf8Out &other);
+
+    int Convert(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize,
+                NelkaCharset charset) override;
+    int Convert(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize,
+                NelkaCharset charset, int *written);
+
+    /* Input bytes held for the next call (a lead byte): 0 or 1. */
+    int PendingInputBytes() const;
+
+    /* U+FFFD written since construction (copied with the object), stopping
+     * at the largest unsigned int. Zero means nothing was replaced. */
+    unsigned int ReplacementCount() const;
+
+  private:
+    int Sjis2Utf8(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
+
+    unsigned int replacements;
+};
+
+/* UTF-8 to Shift_JIS. Malformed UTF-8 becomes one geta mark (81 AC) for each
+ * maximal ill-formed subsequence, as Unicode recommends and WHATWG decoders
+ * do (surrogates and overlong forms are malformed); so does each code point
+ * that code page 932 lacks. A byte order mark is converted like any other
+ * character (U+FEFF has no Shift_JIS form): a host drops it first. */
+class NELKACONV_API CharsetStreamUtf8In : public CharsetStream {
+  public:
+    CharsetStreamUtf8In();
+    CharsetStreamUtf8In(const CharsetStreamUtf8In &other);
+    CharsetStreamUtf8In &operator=(const CharsetStreamUtf8In &other);
+
+    int Convert(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize,
+                NelkaCharset charset) override;
+    int Convert(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize,
+                NelkaCharset charset, int *written);
+
+    /* Input bytes held for the next call (the start of a sequence): 0 to 3.
+     * Zero means the text may end here without loss. */
+    int PendingInputBytes() const;
+
+    /* Geta marks written for malformed input or a code point without a
+     * Shift_JIS form since construction (copied with the object), stopping
+     * at the largest unsigned int. A U+3013 of the text is no replacement. */
+    unsigned int ReplacementCount() const;
+
+  private:
+    int Utf82Sjis(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
+
+    unsigned int replacements;
 };
 
 #endif

@@ -2,7 +2,7 @@
 // by side: every call goes to both with the same input, dstSize, flag and
 // charset, into output buffers filled alike, and whatever differs first (the
 // result, the count written, any byte of the buffer, the terminator's
-// position, any of the four state bytes) is reported.
+// position, any of the four state bytes, the replacement count) is reported.
 #ifndef NELKACONV_REFERENCE_DIFFERENTIAL_H
 #define NELKACONV_REFERENCE_DIFFERENTIAL_H
 
@@ -14,18 +14,38 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <type_traits>
 
 namespace differential {
 
-// The reference's object: the same two fields, the same dispatch.
+// The converter classes, by what their Convert does.
+enum class Direction { Out, In, Utf8Out, Utf8In };
+
+template <class Stream> constexpr Direction DirectionOf = Direction::Out;
+template <> inline constexpr Direction DirectionOf<CharsetStreamIn> = Direction::In;
+template <> inline constexpr Direction DirectionOf<CharsetStreamUtf8Out> = Direction::Utf8Out;
+template <> inline constexpr Direction DirectionOf<CharsetStreamUtf8In> = Direction::Utf8In;
+
+template <class Stream>
+constexpr bool CountsReplacements =
+    DirectionOf<Stream> == Direction::Utf8Out || DirectionOf<Stream> == Direction::Utf8In;
+
+// The reference's object: the same fields, the same dispatch.
 struct ReferenceStream {
     nelkaconv::StreamState state{};
     bool hankakuKana = false;
+    unsigned int replacements = 0;
 
-    nelkaconv::Converted Convert(bool output, const unsigned char *src, int srcLen,
+    nelkaconv::Converted Convert(Direction direction, const unsigned char *src, int srcLen,
                                  unsigned char *dst, int dstSize, NelkaCharset charset) {
         namespace ref = nelkaconv::reference;
+        if (direction == Direction::Utf8Out || direction == Direction::Utf8In) {
+            if (charset != CharsetUtf8)
+                return ref::ShiftJis2ShiftJis(src, srcLen, dst, dstSize);
+            return direction == Direction::Utf8Out
+                       ? ref::Sjis2Utf8(state, replacements, src, srcLen, dst, dstSize)
+                       : ref::Utf82Sjis(state, replacements, src, srcLen, dst, dstSize);
+        }
+        const bool output = direction == Direction::Out;
         if (charset == CharsetEucJp)
             return output ? ref::Sjis2Euc(state, src, srcLen, dst, dstSize)
                           : ref::Euc2Sjis(state, src, srcLen, dst, dstSize);
@@ -44,8 +64,6 @@ struct Call {
 
 template <class Stream> class Pair {
   public:
-    static constexpr bool IsOutput = std::is_same_v<Stream, CharsetStreamOut>;
-
     void EnableHankakuKana(bool enable) {
         fast_.EnableHankakuKana(enable);
         reference_.hankakuKana = enable;
@@ -66,8 +84,8 @@ template <class Stream> class Pair {
 
         int written = -1;
         const int consumed = fast_.Convert(src, srcLen, fastDst_.get(), dstSize, charset, &written);
-        const nelkaconv::Converted expected =
-            reference_.Convert(IsOutput, src, srcLen, referenceDst.get(), dstSize, charset);
+        const nelkaconv::Converted expected = reference_.Convert(
+            DirectionOf<Stream>, src, srcLen, referenceDst.get(), dstSize, charset);
 
         Call call{consumed, written, {}};
         char text[160];
@@ -97,6 +115,12 @@ template <class Stream> class Pair {
                           "state %02X %02X %02X %02X, the reference's %02X %02X %02X %02X", s[0],
                           s[1], s[2], s[3], r[0], r[1], r[2], r[3]);
             call.difference = text;
+        } else if constexpr (CountsReplacements<Stream>) {
+            if (fast_.ReplacementCount() != reference_.replacements) {
+                std::snprintf(text, sizeof text, "%u replacements, the reference %u",
+                              fast_.ReplacementCount(), reference_.replacements);
+                call.difference = text;
+            }
         }
         return call;
     }

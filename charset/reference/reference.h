@@ -25,6 +25,11 @@ Converted Euc2Sjis(StreamState &state, const unsigned char *src, int srcLen, uns
 Converted Iso2022jp2Sjis(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
                          unsigned char *dst, int dstSize);
 
+Converted Sjis2Utf8(StreamState &state, unsigned int &replacements, const unsigned char *src,
+                    int srcLen, unsigned char *dst, int dstSize);
+Converted Utf82Sjis(StreamState &state, unsigned int &replacements, const unsigned char *src,
+                    int srcLen, unsigned char *dst, int dstSize);
+
 NelkaCharset DetectCharset(const unsigned char *src, int srcLen);
 
 } // namespace nelkaconv::reference

@@ -1,11 +1,11 @@
 // The library's converters and detector against the step-by-step reference,
 // on random byte streams that lean toward the bytes that steer them (lead
 // bytes, escape sequences, SO and SI, SS2, katakana and sound marks, NUL, CR
-// and LF) and toward the long runs the fast paths take whole. One object per
-// stream takes random pieces with random output sizes from the reserve up,
-// its flag and its charset switched at random between calls; the first call
-// where the two differ in result, count written, output bytes or state fails
-// the test.
+// and LF, UTF-8 sequences whole, cut and broken) and toward the long runs the
+// fast paths take whole. One object per stream takes random pieces with
+// random output sizes from the reserve up, its flag and its charset switched
+// at random between calls; the first call where the two differ in result,
+// count written, output bytes, state or replacement count fails the test.
 #include "differential.h"
 #include "hex.h"
 #include "vector_path.h"
@@ -42,7 +42,7 @@ int shiftJisLead(Rng &rng) {
 // One stretch of text of a kind the converters treat alike.
 void appendStretch(Rng &rng, Bytes &text) {
     const int length = pick(rng, 0, 9) == 0 ? pick(rng, 32, 300) : pick(rng, 1, 24);
-    switch (pick(rng, 0, 11)) {
+    switch (pick(rng, 0, 12)) {
     case 0: // ASCII, with line ends
         for (int i = 0; i < length; ++i)
             put(text,
@@ -97,6 +97,34 @@ void appendStretch(Rng &rng, Bytes &text) {
         put(text, shiftJisLead(rng));
         put(text, Steering[pick(rng, 0, sizeof Steering - 1)]);
         break;
+    case 9: // UTF-8 sequences of every length, now and then cut short or broken
+        for (int i = 0; i < length; ++i) {
+            const int kind = pick(rng, 0, 3);
+            const long cp = kind == 0   ? pick(rng, 0x80, 0x7FF)
+                            : kind == 1 ? pick(rng, 0x3000, 0x9FFF)
+                            : kind == 2 ? pick(rng, 0x800, 0xFFFF)
+                                        : pick(rng, 0x10000, 0x10FFFF);
+            Bytes sequence;
+            if (cp < 0x800) {
+                put(sequence, 0xC0 | int(cp >> 6));
+            } else if (cp < 0x10000) {
+                put(sequence, 0xE0 | int(cp >> 12));
+                put(sequence, 0x80 | int(cp >> 6 & 0x3F));
+            } else {
+                put(sequence, 0xF0 | int(cp >> 18));
+                put(sequence, 0x80 | int(cp >> 12 & 0x3F));
+                put(sequence, 0x80 | int(cp >> 6 & 0x3F));
+            }
+            put(sequence, 0x80 | int(cp & 0x3F));
+            const int damage = pick(rng, 0, 11);
+            if (damage == 0)
+                sequence.pop_back();
+            else if (damage == 1)
+                sequence[static_cast<std::size_t>(pick(rng, 1, int(sequence.size()) - 1))] =
+                    static_cast<char>(Steering[pick(rng, 0, sizeof Steering - 1)]);
+            text += sequence;
+        }
+        break;
     default: // anything
         for (int i = 0; i < length; ++i)
             put(text, pick(rng, 0, 255));
@@ -112,13 +140,17 @@ Bytes randomText(Rng &rng) {
     return text;
 }
 
-const NelkaCharset Charsets[] = {CharsetEucJp, CharsetIso2022jp, CharsetShiftJis,
+const NelkaCharset Charsets[] = {CharsetEucJp,        CharsetIso2022jp,
+                                 CharsetUtf8,         CharsetShiftJis,
                                  CharsetUndetermined, static_cast<NelkaCharset>(9)};
 
-NelkaCharset randomCharset(Rng &rng) {
-    // The two that convert, most of the time.
+// The charsets the stream converts, most of the time.
+template <class Stream> NelkaCharset randomCharset(Rng &rng) {
     const int i = pick(rng, 0, 9);
-    return Charsets[i < 4 ? 0 : i < 8 ? 1 : pick(rng, 2, 4)];
+    if constexpr (differential::CountsReplacements<Stream>)
+        return i < 8 ? CharsetUtf8 : Charsets[pick(rng, 0, 5)];
+    else
+        return Charsets[i < 4 ? 0 : i < 8 ? 1 : pick(rng, 2, 5)];
 }
 
 // One object through the whole text; the result is the first difference,
@@ -127,7 +159,7 @@ template <class Stream> std::string runStream(Rng &rng, const Bytes &text) {
     differential::Pair<Stream> pair;
     bool hankakuKana = pick(rng, 0, 1) != 0;
     pair.EnableHankakuKana(hankakuKana);
-    NelkaCharset charset = randomCharset(rng);
+    NelkaCharset charset = randomCharset<Stream>(rng);
     int calls = 0;
     for (std::size_t at = 0; at <= text.size(); ++calls) {
         if (pick(rng, 0, 15) == 0) {
@@ -135,7 +167,7 @@ template <class Stream> std::string runStream(Rng &rng, const Bytes &text) {
             pair.EnableHankakuKana(hankakuKana);
         }
         if (pick(rng, 0, 15) == 0)
-            charset = randomCharset(rng);
+            charset = randomCharset<Stream>(rng);
         const int left = static_cast<int>(text.size() - at);
         const int kind = pick(rng, 0, 9);
         const int length = std::min(left, kind == 0  ? 0
@@ -191,6 +223,24 @@ TEST_P(Differential, InputConvertersMatchTheReference) {
         const Bytes text = randomText(rng);
         const std::string difference = runStream<CharsetStreamIn>(rng, text);
         ASSERT_EQ(difference, "") << "seed " << Seed() + 1000 << ", stream " << stream;
+    }
+}
+
+TEST_P(Differential, Utf8OutputMatchesTheReference) {
+    Rng rng(Seed() + 4000);
+    for (int stream = 0; stream < StreamsPerSeed; ++stream) {
+        const Bytes text = randomText(rng);
+        const std::string difference = runStream<CharsetStreamUtf8Out>(rng, text);
+        ASSERT_EQ(difference, "") << "seed " << Seed() + 4000 << ", stream " << stream;
+    }
+}
+
+TEST_P(Differential, Utf8InputMatchesTheReference) {
+    Rng rng(Seed() + 5000);
+    for (int stream = 0; stream < StreamsPerSeed; ++stream) {
+        const Bytes text = randomText(rng);
+        const std::string difference = runStream<CharsetStreamUtf8In>(rng, text);
+        ASSERT_EQ(difference, "") << "seed " << Seed() + 5000 << ", stream " << stream;
     }
 }
 

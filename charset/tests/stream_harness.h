@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,39 @@ Bytes convertWhole(const Bytes &input, NelkaCharset charset, bool hankakuKana) {
     Stream stream;
     stream.EnableHankakuKana(hankakuKana);
     return convertWhole(stream, input, charset);
+}
+
+// The piece sizes the property tests take: every size up to 64, then a few
+// that cut long texts at odd places and the host's usual 4 KiB.
+inline std::vector<std::size_t> pieceSizes() {
+    std::vector<std::size_t> sizes;
+    for (std::size_t size = 1; size <= 64; ++size)
+        sizes.push_back(size);
+    sizes.insert(sizes.end(), {100, 777, 4096});
+    return sizes;
+}
+
+// Feeds input in pieces of pieceSize, each passed again from where the last
+// call stopped, with a random dstSize from the reserve up for every call.
+template <class Stream>
+Bytes convertInPieces(Stream &stream, const Bytes &input, NelkaCharset charset,
+                      std::size_t pieceSize, std::mt19937 &rng) {
+    constexpr int least = CharsetStream::OutputReserve;
+    std::uniform_int_distribution<int> small(least, 40), any(least, 4096);
+    Bytes output;
+    for (std::size_t at = 0; at < input.size();) {
+        const Bytes piece = input.substr(at, pieceSize);
+        for (std::size_t done = 0; done < piece.size();) {
+            const int dstSize = rng() % 8 == 0 ? any(rng) : small(rng);
+            const Call call = convert(stream, piece.substr(done), charset, dstSize);
+            if (call.consumed <= 0)
+                return output; // reported by convert
+            done += static_cast<std::size_t>(call.consumed);
+            output += call.output;
+        }
+        at += piece.size();
+    }
+    return output;
 }
 
 } // namespace harness

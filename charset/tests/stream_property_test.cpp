@@ -14,30 +14,6 @@ namespace {
 using harness::Bytes;
 using harness::hex;
 
-// Feeds input in pieces of pieceSize, each passed again from where the last
-// call stopped, with a random dstSize from the reserve up for every call.
-template <class Stream>
-Bytes convertInPieces(Stream &stream, const Bytes &input, NelkaCharset charset,
-                      std::size_t pieceSize, std::mt19937 &rng) {
-    constexpr int least = CharsetStream::OutputReserve;
-    std::uniform_int_distribution<int> small(least, 40), any(least, 4096);
-    Bytes output;
-    for (std::size_t at = 0; at < input.size();) {
-        const Bytes piece = input.substr(at, pieceSize);
-        for (std::size_t done = 0; done < piece.size();) {
-            const int dstSize = rng() % 8 == 0 ? any(rng) : small(rng);
-            const harness::Call call =
-                harness::convert(stream, piece.substr(done), charset, dstSize);
-            if (call.consumed <= 0)
-                return output; // reported by convert
-            done += static_cast<std::size_t>(call.consumed);
-            output += call.output;
-        }
-        at += piece.size();
-    }
-    return output;
-}
-
 Bytes isoToSjis(const Bytes &iso) {
     return harness::convertWhole<CharsetStreamIn>(iso, CharsetIso2022jp, false);
 }
@@ -82,14 +58,10 @@ template <class Stream> void checkPieceSizes(const Direction &d) {
     const Bytes whole = harness::convertWhole<Stream>(d.input, d.charset, d.hankakuKana);
     const Bytes expected = d.compareDecoded ? isoToSjis(whole) : whole;
     std::mt19937 rng(7);
-    std::vector<std::size_t> sizes;
-    for (std::size_t size = 1; size <= 64; ++size)
-        sizes.push_back(size);
-    sizes.insert(sizes.end(), {100, 777, 4096});
-    for (std::size_t size : sizes) {
+    for (std::size_t size : harness::pieceSizes()) {
         Stream stream;
         stream.EnableHankakuKana(d.hankakuKana);
-        const Bytes pieces = convertInPieces(stream, d.input, d.charset, size, rng);
+        const Bytes pieces = harness::convertInPieces(stream, d.input, d.charset, size, rng);
         const Bytes actual = d.compareDecoded ? isoToSjis(pieces) : pieces;
         ASSERT_EQ(actual.size(), expected.size()) << "pieces of " << size;
         ASSERT_TRUE(actual == expected) << "pieces of " << size;

@@ -202,13 +202,41 @@ TEST_F(ListViewTest, FailuresAfterTheServerWasCreated) {
 }
 
 // The server's wait is for a client that has gone idle, not a bound on a
-// call: a list of 10^6 items, which the server journals line by line, is
-// served whole however long that takes. The idle wait is cut to 2.5 s here:
-// less than such a call takes (about 2.6 s after the object's creation, for
-// two million journal lines), more than a server start takes to see its
-// object created (about 1.1 s).
+// call: a call held half as long again as the idle wait is answered, and the
+// server stays until its object is released. A server that bounded the call,
+// or the time since its object's creation, by that wait would exit in the
+// hold, and the call would fail in transport. The wait is twice what the
+// server waits for its object (about 0.95 s: COM's client polls for a new
+// server once a second) and far more than a one-item list takes to arrive.
+TEST_F(ListViewTest, CallOutlastingTheIdleWaitIsAnswered) {
+    setOption("QUORDA_SIM_SERVER_IDLE_MS", "2000");
+    setOption("QUORDA_SIM_LIST_VIEW_HOLD_MS", "3000");
+    static const ListItemRecord oneItem[] = {{0, "One", 2, 3}};
+    QuordaHandle *handle = openEngine(0x00040000);
+    ASSERT_NE(handle, nullptr);
+    const std::size_t mark = journal().size();
+    int32_t result = -1;
+    const ComTrace com = traceCom(Apartment::None, [&] {
+        result = api.SetListViewState(handle, "List", oneItem, 1, 1, 2, 3, 4);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(com.uninitializeCalls, 1);
+    const auto lines = journalFrom(mark);
+    EXPECT_EQ(api.Close(handle), 1);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "list view server: object created");
+    EXPECT_EQ(lines[1], "list view server: holding SetListView");
+    EXPECT_EQ(lines[2], "list view server: SetListView(client 1, record, 1, items) = 0x00000000");
+    EXPECT_EQ(lines[5], decodedItem(0, "One", oneItem[0]));
+    EXPECT_EQ(lines[7], "list view server: object released");
+}
+
+// A list of 10^6 items, which the server journals line by line, is served
+// whole. The server sees the call only once the list has arrived, one to two
+// seconds under Wine and more under load, and until then it counts as idle:
+// the server keeps its default idle wait (60 s) here, which no arrival comes
+// near.
 TEST_F(ListViewTest, MillionItemsThroughTheJournallingServer) {
-    setOption("QUORDA_SIM_SERVER_IDLE_MS", "2500");
     constexpr int32_t kCount = 1000000;
     std::vector<ListItemRecord> items;
     items.reserve(kCount);

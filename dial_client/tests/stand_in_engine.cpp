@@ -18,7 +18,8 @@ constexpr char kEngineValue[] = "Quorda.dll";
 
 constexpr const char *kOptions[] = {"QUORDA_SIM_VERSION",        "QUORDA_SIM_RESULT",
                                     "QUORDA_SIM_FAIL",           "QUORDA_SIM_LIST_VIEW_STATUS",
-                                    "QUORDA_SIM_LIST_VIEW_EXIT", "QUORDA_SIM_SERVER_IDLE_MS"};
+                                    "QUORDA_SIM_LIST_VIEW_EXIT", "QUORDA_SIM_LIST_VIEW_HOLD_MS",
+                                    "QUORDA_SIM_SERVER_IDLE_MS"};
 constexpr const char *kVariants[] = {kFullEngine, kOpenCloseOnlyEngine, kEngineWithoutVersion,
                                      kEngineWithoutLaunch};
 

@@ -45,7 +45,7 @@ class StandInEngineTest : public ::testing::Test {
 
     // QUORDA_SIM_VERSION, QUORDA_SIM_RESULT, QUORDA_SIM_FAIL,
     // QUORDA_SIM_LIST_VIEW_STATUS, QUORDA_SIM_LIST_VIEW_EXIT,
-    // QUORDA_SIM_SERVER_IDLE_MS; null unsets.
+    // QUORDA_SIM_LIST_VIEW_HOLD_MS, QUORDA_SIM_SERVER_IDLE_MS; null unsets.
     static void setOption(const char *name, const char *value);
     static void setEngineVersion(uint32_t version);
 

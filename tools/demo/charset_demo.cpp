@@ -26,6 +26,8 @@ const char *charsetName(NelkaCharset charset) {
         return "CharsetIso2022jp";
     case CharsetUndetermined:
         return "CharsetUndetermined";
+    case CharsetUtf8:
+        return "CharsetUtf8";
     }
     return "?";
 }

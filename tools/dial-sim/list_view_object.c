@@ -59,6 +59,11 @@ static HRESULT STDMETHODCALLTYPE objectSetListView(IListViewServer *This, ULONG 
     }
     InterlockedIncrement(&callsRunning);
     SetEvent(activity);
+    const uint32_t holdMs = simListViewHoldMs();
+    if (holdMs != 0) {
+        journalServerEvent("holding SetListView");
+        Sleep(holdMs);
+    }
     const HRESULT status = simListViewStatus();
     journalSetListView(clientId, record, itemCount, items, status);
     InterlockedDecrement(&callsRunning);

@@ -48,6 +48,10 @@ uint32_t simListViewExit(void) {
     return numberOption("QUORDA_SIM_LIST_VIEW_EXIT", 0);
 }
 
+uint32_t simListViewHoldMs(void) {
+    return numberOption("QUORDA_SIM_LIST_VIEW_HOLD_MS", 0);
+}
+
 uint32_t simServerIdleMs(void) {
     return numberOption("QUORDA_SIM_SERVER_IDLE_MS", 60000);
 }

@@ -16,10 +16,19 @@
  *                       when nonzero, the server's SetListView journals that
  *                       it is exiting and ends the server's process with
  *                       this exit code instead of answering (default 0).
+ *   QUORDA_SIM_LIST_VIEW_HOLD_MS
+ *                       how long, in milliseconds, the server's SetListView
+ *                       holds a call that has begun before it journals the
+ *                       list and answers (default 0): a long call without a
+ *                       long list.
  *   QUORDA_SIM_SERVER_IDLE_MS
  *                       how long, in milliseconds, a started server waits
  *                       with no object created, or with no call made or
- *                       running, before it gives up (default 60000).
+ *                       running, before it gives up (default 60000). A call
+ *                       begins only once its arguments have arrived: until
+ *                       then the server counts as idle, so the wait must be
+ *                       longer than a list takes to arrive (10^6 items take
+ *                       one to two seconds under Wine, more under load).
  *
  * Numbers are decimal, or hex with 0x.
  */
@@ -36,6 +45,7 @@ int simFails(const char *entryPoint);
 int32_t simListViewStatus(void);
 /* 0, or the exit code with which SetListView ends the server. */
 uint32_t simListViewExit(void);
+uint32_t simListViewHoldMs(void);
 uint32_t simServerIdleMs(void);
 
 #endif

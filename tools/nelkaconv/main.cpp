@@ -1,14 +1,17 @@
 // nelkaconv: converts Japanese text files between Shift_JIS, EUC-JP and
 // ISO-2022-JP, or tells their charset.
+#include "charset_names.h"
+#include "convert.h"
+#include "interrupts.h"
 #include "options.h"
-#include "pipeline.h"
+#include "output_file.h"
+#include "report.h"
+#include "usage.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <optional>
-#include <span>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,11 +26,6 @@ using tool::ExitFailure;
 using tool::ExitSuccess;
 using tool::ExitUsage;
 
-void complain(const std::string &what, int error = 0) {
-    std::fprintf(stderr, "nelkaconv: %s%s%s\n", what.c_str(), error ? ": " : "",
-                 error ? std::strerror(error) : "");
-}
-
 // An input file, or standard input for "-".
 class Input {
   public:
@@ -35,17 +33,23 @@ class Input {
         file_ = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
         openError_ = file_ == nullptr ? errno : 0;
     }
-    ~Input() {
-        if (file_ != nullptr && file_ != stdin)
-            std::fclose(file_);
-    }
+    ~Input() { Close(); }
     Input(const Input &) = delete;
     Input &operator=(const Input &) = delete;
 
-    bool Opened() const { return file_ != nullptr; }
-    int OpenError() const { return openError_; }
+    // Open, or said why not.
+    bool Opened() const {
+        if (file_ == nullptr)
+            tool::Complain(Label(), openError_);
+        return file_ != nullptr;
+    }
     FILE *File() const { return file_; }
     std::string Label() const { return name_ == "-" ? "standard input" : name_; }
+    void Close() {
+        if (file_ != nullptr && file_ != stdin)
+            std::fclose(file_);
+        file_ = nullptr;
+    }
 
   private:
     std::string name_;
@@ -53,126 +57,133 @@ class Input {
     int openError_;
 };
 
-// Reads an input a piece at a time, each cut after its last line end when
-// the input goes on, so that no piece ends inside a line unless one line is
-// longer than a piece. A new piece begins with what the last one left.
-class PieceReader {
-  public:
-    explicit PieceReader(FILE *file) : file_(file), buffer_(tool::PieceSize) {}
-
-    // The next piece, empty at the end of the input or on a read error.
-    std::span<const unsigned char> Next() {
-        std::memmove(buffer_.data(), buffer_.data() + cut_, filled_ - cut_);
-        filled_ -= cut_;
-        if (!ended_) {
-            // fread returns short only at the end of the input or on an error.
-            filled_ += std::fread(buffer_.data() + filled_, 1, buffer_.size() - filled_, file_);
-            ended_ = filled_ < buffer_.size();
-        }
-        cut_ = filled_;
-        if (!ended_) {
-            for (std::size_t i = filled_; i > 0; --i) {
-                if (buffer_[i - 1] == '\n') {
-                    cut_ = i;
-                    break;
-                }
-            }
-        }
-        return {buffer_.data(), cut_};
-    }
-
-    bool Failed() const { return std::ferror(file_) != 0; }
-
-  private:
-    FILE *file_;
-    std::vector<unsigned char> buffer_;
-    std::size_t filled_ = 0, cut_ = 0;
-    bool ended_ = false;
-};
-
-class Output {
-  public:
-    Output(FILE *file, std::string label) : file_(file), label_(std::move(label)) {}
-
-    bool Write(std::span<const unsigned char> bytes) {
-        if (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size())
-            return true;
-        complain("writing " + label_, errno);
-        return false;
-    }
-    bool Close(bool closeFile) {
-        const bool ok = closeFile ? std::fclose(file_) == 0 : std::fflush(file_) == 0;
-        if (!ok)
-            complain("writing " + label_, errno);
-        return ok;
-    }
-
-  private:
-    FILE *file_;
-    std::string label_;
-};
-
-// Detection decides on the first piece that holds an 8-bit byte or an ESC:
-// 7-bit text without escapes reads the same in every charset, so the pieces
-// before it pass through unchanged whatever the answer, and an input that
-// opens with a long stretch of ASCII is still converted.
-class Detection {
-  public:
-    explicit Detection(std::optional<NelkaCharset> given)
-        : charset_(given.value_or(CharsetUndetermined)), decided_(given.has_value()) {}
-    NelkaCharset Charset() const { return charset_; }
-    bool Decided() const { return decided_; }
-    // True when this piece decided it.
-    bool Look(std::span<const unsigned char> piece) {
-        if (decided_)
-            return false;
-        charset_ = DetectCharset(piece.data(), static_cast<int>(piece.size()));
-        decided_ = charset_ != CharsetUndetermined;
-        return decided_;
-    }
-
-  private:
-    NelkaCharset charset_;
-    bool decided_;
-};
-
-// Converts one input to the output; the result is an exit status.
-int convertOne(Input &input, Output &output, const tool::Options &options, bool &writeFailed) {
-    PieceReader reader(input.File());
-    Detection detection(options.from);
-    tool::Pipeline pipeline(detection.Charset(), options.to, options.hankakuKana);
-    for (auto piece = reader.Next(); !piece.empty(); piece = reader.Next()) {
-        if (detection.Look(piece))
-            pipeline.DecideFrom(detection.Charset());
-        if (!output.Write(pipeline.Convert(piece))) {
-            writeFailed = true;
-            return ExitFailure;
-        }
-    }
-    if (reader.Failed()) {
-        complain("reading " + input.Label(), errno);
-        return ExitFailure;
-    }
-    if (const int dropped = pipeline.PendingInputBytes()) {
-        complain(input.Label() + ": the text ends inside a character; " + std::to_string(dropped) +
-                 (dropped == 1 ? " byte" : " bytes") + " dropped");
-        return ExitFailure;
-    }
-    return ExitSuccess;
+// --bom's byte order mark, at the start of an output.
+bool startOutput(tool::Sink &sink, const tool::Options &options) {
+    static constexpr unsigned char ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+    return !options.byteOrderMark || sink.Write(ByteOrderMark);
 }
 
-int detectOne(Input &input) {
-    PieceReader reader(input.File());
-    Detection detection(std::nullopt);
-    for (auto piece = reader.Next(); !piece.empty() && !detection.Decided(); piece = reader.Next())
-        detection.Look(piece);
-    if (reader.Failed()) {
-        complain("reading " + input.Label(), errno);
+std::vector<std::string> inputNames(const tool::Options &options) {
+    return options.inputs.empty() ? std::vector<std::string>{"-"} : options.inputs;
+}
+
+// Standard output, when it is all the command writes.
+int finishStandardOutput(int status) {
+    tool::Sink out(stdout, "standard output");
+    return out.Flush() ? status : ExitFailure;
+}
+
+int printText(const std::string &text) {
+    std::fputs(text.c_str(), stdout);
+    return finishStandardOutput(ExitSuccess);
+}
+
+int detect(const tool::Options &options) {
+    int status = ExitSuccess;
+    for (const std::string &name : inputNames(options)) {
+        Input input(name);
+        NelkaCharset charset;
+        if (!input.Opened() || !tool::DetectInput(input.File(), input.Label(), charset)) {
+            status = ExitFailure;
+            continue;
+        }
+        std::printf("%s: %s\n", input.Label().c_str(), tool::CharsetName(charset));
+    }
+    return finishStandardOutput(status);
+}
+
+// All inputs, one after the other, to standard output or to one file that
+// replaces OUT only when every input was read and all of it written.
+int convert(const tool::Options &options) {
+    std::unique_ptr<tool::OutputFile> file;
+    if (options.output) {
+        int error = 0;
+        std::string failed;
+        file = tool::OutputFile::Create(*options.output, error, failed);
+        if (file == nullptr) {
+            tool::Complain(failed, error);
+            return ExitFailure;
+        }
+    } else {
+        // Unbuffered: each piece's output is written whole as it is made, so
+        // what an interrupt leaves on standard output is all that was made.
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+        tool::interrupts::Expect(nullptr, "the output is incomplete");
+    }
+    tool::Sink sink(file ? file->Stream() : stdout,
+                    options.output ? *options.output : "standard output");
+    int status = ExitSuccess;
+    bool inputsRead = true;
+    startOutput(sink, options);
+    for (const std::string &name : inputNames(options)) {
+        if (sink.Failed())
+            break;
+        Input input(name);
+        if (!input.Opened()) {
+            inputsRead = false;
+            continue;
+        }
+        const tool::Converted converted =
+            tool::ConvertInput(input.File(), input.Label(), sink, options);
+        if (converted.Failed())
+            status = ExitFailure;
+        inputsRead = inputsRead && !converted.readFailed;
+        if (converted.writeFailed)
+            break;
+    }
+    if (!inputsRead)
+        status = ExitFailure;
+    if (!file)
+        return sink.Flush() ? status : ExitFailure;
+    if (sink.Failed())
+        return ExitFailure;
+    if (!inputsRead) {
+        tool::Complain(*options.output + " is left as it was, as an input could not be read");
         return ExitFailure;
     }
-    if (std::printf("%s: %s\n", input.Label().c_str(), tool::CharsetName(detection.Charset())) < 0)
+    if (int error = 0; !file->Commit(error)) {
+        sink.Fail(error);
         return ExitFailure;
-    return ExitSuccess;
+    }
+    return status;
+}
+
+// Each file into itself. One whose text has problems stays as it was unless
+// the user accepts the replacements.
+int convertInPlace(const tool::Options &options) {
+    int status = ExitSuccess;
+    for (const std::string &name : options.inputs) {
+        Input input(name);
+        if (!input.Opened()) {
+            status = ExitFailure;
+            continue;
+        }
+        int error = 0;
+        std::string failed;
+        auto file = tool::OutputFile::Create(name, error, failed);
+        if (file == nullptr) {
+            tool::Complain(failed, error);
+            status = ExitFailure;
+            continue;
+        }
+        tool::Sink sink(file->Stream(), name);
+        startOutput(sink, options);
+        tool::Converted converted = tool::ConvertInput(input.File(), name, sink, options);
+        converted.writeFailed = converted.writeFailed || sink.Failed();
+        input.Close();
+        if (converted.Failed())
+            status = ExitFailure;
+        if (converted.readFailed || converted.writeFailed) {
+            tool::Complain(name + " is left as it was");
+        } else if (converted.problems && !options.acceptReplacements) {
+            tool::Complain(name +
+                           " is left as it was (--accept-replacements converts it all the same)");
+        } else if (!file->Commit(error)) {
+            sink.Fail(error);
+            tool::Complain(name + " is left as it was");
+        }
+    }
+    return status;
 }
 
 } // namespace
@@ -187,55 +198,27 @@ int main(int argc, char **argv) {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
+    tool::interrupts::Install();
     const tool::Parsed parsed = tool::ParseOptions(argc, argv);
     if (!parsed.error.empty()) {
-        complain(parsed.error);
+        tool::Complain(parsed.error);
         std::fputs("Try 'nelkaconv --help'.\n", stderr);
         return ExitUsage;
     }
     const tool::Options &options = parsed.options;
     switch (options.action) {
     case tool::Options::Action::Help:
-        std::fputs(tool::UsageText(), stdout);
-        return ExitSuccess;
+        return printText(tool::UsageText());
     case tool::Options::Action::Version:
-        std::puts("nelkaconv " NELKACONV_VERSION);
-        return ExitSuccess;
-    default:
+        return printText("nelkaconv " NELKACONV_VERSION "\n");
+    case tool::Options::Action::List:
+        return printText(tool::CharsetList());
+    case tool::Options::Action::Detect:
+        return detect(options);
+    case tool::Options::Action::InPlace:
+        return convertInPlace(options);
+    case tool::Options::Action::Convert:
         break;
     }
-
-    FILE *outFile = stdout;
-    if (options.output) {
-        outFile = std::fopen(options.output->c_str(), "wb");
-        if (outFile == nullptr) {
-            complain(*options.output, errno);
-            return ExitFailure;
-        }
-    }
-    Output output(outFile, options.output ? *options.output : "standard output");
-
-    std::vector<std::string> names = options.inputs;
-    if (names.empty())
-        names.emplace_back("-");
-    int status = ExitSuccess;
-    bool writeFailed = false;
-    for (const std::string &name : names) {
-        Input input(name);
-        if (!input.Opened()) {
-            complain(input.Label(), input.OpenError());
-            status = ExitFailure;
-            continue;
-        }
-        const int result = options.action == tool::Options::Action::Detect
-                               ? detectOne(input)
-                               : convertOne(input, output, options, writeFailed);
-        if (result != ExitSuccess)
-            status = result;
-        if (writeFailed)
-            break;
-    }
-    if (!output.Close(options.output.has_value()) || writeFailed)
-        status = ExitFailure;
-    return status;
+    return convert(options);
 }

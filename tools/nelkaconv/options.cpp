@@ -1,138 +1,167 @@
 #include "options.h"
 
+#include "charset_names.h"
+
 #include <cstring>
+#include <getopt.h>
 
 namespace tool {
 
 namespace {
 
-struct NamedCharset {
-    const char *name;
-    NelkaCharset charset;
-};
-constexpr NamedCharset Known[] = {
-    {"shift_jis", CharsetShiftJis},
-    {"euc-jp", CharsetEucJp},
-    {"iso-2022-jp", CharsetIso2022jp},
+// Long options without a short form.
+enum : int {
+    OptDetect = 256,
+    OptHankaku,
+    OptEol,
+    OptInPlace,
+    OptAcceptReplacements,
+    OptVersion,
+    OptBom,
 };
 
-bool equalsIgnoringAsciiCase(const char *a, const char *b) {
-    for (;; ++a, ++b) {
-        const auto fold = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (fold(*a) != fold(*b))
-            return false;
-        if (*a == '\0')
-            return true;
-    }
+constexpr option LongOptions[] = {
+    {"from", required_argument, nullptr, 'f'},
+    {"to", required_argument, nullptr, 't'},
+    {"output", required_argument, nullptr, 'o'},
+    {"list", no_argument, nullptr, 'l'},
+    {"help", no_argument, nullptr, 'h'},
+    {"detect", no_argument, nullptr, OptDetect},
+    {"hankaku", no_argument, nullptr, OptHankaku},
+    {"eol", required_argument, nullptr, OptEol},
+    {"in-place", no_argument, nullptr, OptInPlace},
+    {"accept-replacements", no_argument, nullptr, OptAcceptReplacements},
+    {"version", no_argument, nullptr, OptVersion},
+    {"bom", no_argument, nullptr, OptBom},
+    {nullptr, 0, nullptr, 0},
+};
+// The leading ':' has getopt report a missing argument as ':' and print nothing.
+constexpr char ShortOptions[] = ":f:t:o:lh";
+
+std::string unknownCharset(const char *name) {
+    return std::string("unknown charset '") + name + "'; known: " + CharsetNames() +
+           " (--list shows their aliases)";
 }
 
-// Not GetCharset: it answers every unknown name with ISO-2022-JP, and a typo
-// must not silently pick a conversion.
-std::optional<NelkaCharset> charsetNamed(const char *name) {
-    for (const auto &known : Known)
-        if (equalsIgnoringAsciiCase(name, known.name))
-            return known.charset;
+std::optional<LineEnd> lineEndNamed(const char *name) {
+    if (std::strcmp(name, "lf") == 0)
+        return LineEnd::Lf;
+    if (std::strcmp(name, "crlf") == 0)
+        return LineEnd::CrLf;
+    if (std::strcmp(name, "keep") == 0)
+        return LineEnd::Keep;
     return std::nullopt;
 }
 
-std::string unknownCharset(const char *name) {
-    return std::string("unknown charset '") + name + "'; known: shift_jis, euc-jp, iso-2022-jp";
+// The option getopt stopped at, as the user wrote it.
+std::string offending(int argc, char **argv) {
+    const int at = optind - 1;
+    if (optopt != 0 && (at <= 0 || at >= argc || std::strncmp(argv[at], "--", 2) != 0))
+        return std::string("-") + static_cast<char>(optopt);
+    return at > 0 && at < argc ? argv[at] : "?";
 }
 
 } // namespace
 
-const char *CharsetName(NelkaCharset charset) {
-    for (const auto &known : Known)
-        if (known.charset == charset)
-            return known.name;
-    return charset == CharsetUndetermined ? "undetermined" : "?";
-}
-
-const char *UsageText() {
-    return "usage: nelkaconv [-f FROM] [-t TO] [--hankaku] [-o OUT] [FILE...]\n"
-           "       nelkaconv --detect [FILE...]\n"
-           "       nelkaconv --help | --version\n"
-           "\n"
-           "Converts Japanese text between Shift_JIS, EUC-JP and ISO-2022-JP.\n"
-           "\n"
-           "  -f FROM      charset of the input: shift_jis, euc-jp, iso-2022-jp, or auto\n"
-           "               (the default): detected from the first 64 KiB of each input,\n"
-           "               and further on while all of it is 7-bit without escapes\n"
-           "  -t TO        charset of the output: shift_jis (the default), euc-jp,\n"
-           "               iso-2022-jp. Charset names ignore letter case.\n"
-           "  --hankaku    half-width katakana: ISO-2022-JP output keeps them half-width\n"
-           "               (ESC ( I) instead of widening them; ISO-2022-JP input has them\n"
-           "               widened instead of kept. EUC-JP keeps them half-width always.\n"
-           "  -o OUT       write to OUT instead of standard output\n"
-           "  --detect     print each input's name and its detected charset\n"
-           "  FILE         an input; none or '-' reads standard input. Each file is a\n"
-           "               text of its own.\n"
-           "\n"
-           "Exit status: 0 success; 1 a file could not be read or written, or an input\n"
-           "ended inside a character (the bytes dropped are counted on stderr);\n"
-           "2 a usage error (an unknown option or charset name).\n";
-}
-
 Parsed ParseOptions(int argc, char **argv) {
     Parsed parsed;
     Options &o = parsed.options;
-    bool conversionOption = false;
-    bool detect = false;
-    bool endOfOptions = false;
-    for (int i = 1; i < argc; ++i) {
-        const char *arg = argv[i];
-        if (endOfOptions || arg[0] != '-' || std::strcmp(arg, "-") == 0) {
-            o.inputs.emplace_back(arg);
-            continue;
-        }
-        if (std::strcmp(arg, "--") == 0) {
-            endOfOptions = true;
-        } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+    bool conversionOption = false, detect = false, inPlace = false, list = false;
+    opterr = 0;
+    optind = 1;
+    for (int c; (c = getopt_long(argc, argv, ShortOptions, LongOptions, nullptr)) != -1;) {
+        switch (c) {
+        case 'h':
             o.action = Options::Action::Help;
             return parsed;
-        } else if (std::strcmp(arg, "--version") == 0) {
+        case OptVersion:
             o.action = Options::Action::Version;
             return parsed;
-        } else if (std::strcmp(arg, "--detect") == 0) {
+        case 'l':
+            list = true;
+            break;
+        case OptDetect:
             detect = true;
-        } else if (std::strcmp(arg, "--hankaku") == 0) {
+            break;
+        case OptInPlace:
+            inPlace = true;
+            break;
+        case OptAcceptReplacements:
+            o.acceptReplacements = true;
+            break;
+        case OptBom:
+            o.byteOrderMark = true;
+            conversionOption = true;
+            break;
+        case OptHankaku:
             o.hankakuKana = true;
             conversionOption = true;
-        } else if (std::strcmp(arg, "-f") == 0 || std::strcmp(arg, "-t") == 0 ||
-                   std::strcmp(arg, "-o") == 0) {
-            if (i + 1 >= argc) {
-                parsed.error = std::string("option ") + arg + " needs an argument";
+            break;
+        case OptEol:
+            if (const auto lineEnd = lineEndNamed(optarg)) {
+                o.lineEnd = *lineEnd;
+            } else {
+                parsed.error =
+                    std::string("unknown line end '") + optarg + "'; known: lf, crlf, keep";
                 return parsed;
             }
-            const char *value = argv[++i];
             conversionOption = true;
-            if (arg[1] == 'o') {
-                o.output = value;
-            } else if (arg[1] == 'f' && equalsIgnoringAsciiCase(value, "auto")) {
+            break;
+        case 'o':
+            o.output = optarg;
+            conversionOption = true;
+            break;
+        case 'f':
+        case 't':
+            conversionOption = true;
+            if (c == 'f' && EqualsIgnoringAsciiCase(optarg, "auto")) {
                 o.from.reset();
-            } else if (const auto charset = charsetNamed(value)) {
-                if (arg[1] == 'f')
+            } else if (const auto charset = CharsetNamed(optarg)) {
+                if (c == 'f')
                     o.from = *charset;
                 else
                     o.to = *charset;
             } else {
-                parsed.error = unknownCharset(value);
+                parsed.error = unknownCharset(optarg);
                 return parsed;
             }
-        } else {
-            parsed.error = std::string("unknown option '") + arg + "'";
+            break;
+        case ':':
+            parsed.error = "option " + offending(argc, argv) + " needs an argument";
+            return parsed;
+        default:
+            parsed.error = "unknown option '" + offending(argc, argv) + "'";
             return parsed;
         }
     }
-    if (detect) {
-        if (conversionOption) {
-            parsed.error = "--detect takes no -f, -t, -o or --hankaku";
-            return parsed;
-        }
+    for (int i = optind; i < argc; ++i)
+        o.inputs.emplace_back(argv[i]);
+
+    if (list + detect + inPlace > 1) {
+        parsed.error = "--list, --detect and --in-place exclude one another";
+    } else if (list) {
+        o.action = Options::Action::List;
+        if (conversionOption || !o.inputs.empty())
+            parsed.error = "--list takes no other options and no files";
+    } else if (detect) {
         o.action = Options::Action::Detect;
+        if (conversionOption)
+            parsed.error = "--detect takes no -f, -t, -o, --eol, --bom or --hankaku";
+    } else if (inPlace) {
+        o.action = Options::Action::InPlace;
+        if (o.output)
+            parsed.error = "--in-place writes each FILE itself and takes no -o";
+        else if (o.inputs.empty())
+            parsed.error = "--in-place needs at least one FILE";
+        else
+            for (const std::string &input : o.inputs)
+                if (input == "-")
+                    parsed.error = "--in-place cannot convert standard input into itself";
     }
+    if (o.acceptReplacements && o.action != Options::Action::InPlace && parsed.error.empty())
+        parsed.error = "--accept-replacements goes with --in-place";
+    if (o.byteOrderMark && o.to != CharsetUtf8 && parsed.error.empty())
+        parsed.error = "--bom goes with -t utf-8";
     return parsed;
 }
 

@@ -1,7 +1,8 @@
-// The command line of the nelkaconv tool.
+// The command line of the nelkaconv command.
 #ifndef NELKACONV_TOOL_OPTIONS_H
 #define NELKACONV_TOOL_OPTIONS_H
 
+#include "line_ends.h"
 #include "nelkaconv.h"
 
 #include <optional>
@@ -10,16 +11,20 @@
 
 namespace tool {
 
-// Exit codes, as --help documents them.
+// Exit statuses, as --help and the manual page document them. An interrupt
+// ends the command with 128 plus the signal's number.
 constexpr int ExitSuccess = 0;
-constexpr int ExitFailure = 1; // a file, a read, a write or the input itself
+constexpr int ExitFailure = 1; // a file, a read, a write, or a problem in the text
 constexpr int ExitUsage = 2;
 
 struct Options {
-    enum class Action { Convert, Detect, Help, Version } action = Action::Convert;
+    enum class Action { Convert, InPlace, Detect, List, Help, Version } action = Action::Convert;
     std::optional<NelkaCharset> from; // none: detect
     NelkaCharset to = CharsetShiftJis;
     bool hankakuKana = false;
+    bool byteOrderMark = false; // --bom: one at the start of UTF-8 output
+    LineEnd lineEnd = LineEnd::Keep;
+    bool acceptReplacements = false;   // --in-place replaces a file with problems too
     std::optional<std::string> output; // none: standard output
     std::vector<std::string> inputs;   // none: standard input; "-" is standard input too
 };
@@ -30,11 +35,6 @@ struct Parsed {
     std::string error;
 };
 Parsed ParseOptions(int argc, char **argv);
-
-const char *UsageText();
-
-// The charset names the tool takes and prints.
-const char *CharsetName(NelkaCharset charset);
 
 } // namespace tool
 

@@ -4,23 +4,8 @@
 # Runs the nelkaconv tool as a user would: every pair of charsets on a large
 # multi-line text, standard input and files, NUL bytes, and each way it can
 # fail, with its exit status and message.
-set -uo pipefail
-sample=$1 work=$2
-shift 2
-tool=("$@") # the runner (Wine for the Windows build) and the program
-windows=0
-[ $# -gt 1 ] && windows=1
-
-rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-nk() { "${tool[@]}" "$@"; }
-export LC_ALL=C
-
-iconv -f UTF-8 -t SHIFT_JIS "$sample" >sample.sjis || exit 1
-# About 900 KiB of lines, many pieces' worth.
-cp sample.sjis big.sjis
-for _ in $(seq 11); do cat big.sjis big.sjis >twice && mv twice big.sjis; done
+source "$(dirname "$0")/common.sh"
+make_big
 
 # ISO-2022-JP output: no escape sequence directly followed by another, so
 # no piece boundary fell inside a line.
@@ -57,6 +42,23 @@ printf '%s\n' "big.shift_jis: shift_jis" "big.euc-jp: euc-jp" "big.iso-2022-jp: 
     "ascii.txt: undetermined" "standard input: euc-jp" | tr -d '\r' >expected
 tr -d '\r' <detected | cmp -s - expected || { fail "--detect printed:"; cat detected; }
 
+# The command's own choice goes beyond the library's detection: Shift_JIS
+# that opens with half-width katakana (also a valid EUC-JP kanji pair),
+# and escape sequences that designate nothing, such as terminal colours.
+printf '\xc3\xbd\xc4 \xc3\xde\xb0\xc0\n' >kana.sjis
+printf '\x1b[31m\x93\xfa\x96\x7b\x1b[0m\n' >colour.sjis
+printf '\x1b[1mbold\x1b[0m\n' >colour.txt
+nk --detect kana.sjis colour.sjis colour.txt | tr -d '\r' >detected || fail "--detect: status $?"
+printf '%s\n' "kana.sjis: shift_jis" "colour.sjis: shift_jis" "colour.txt: undetermined" |
+    cmp -s - detected || { fail "--detect printed:"; cat detected; }
+nk -t euc-jp kana.sjis >kana.euc || fail "half-width katakana: status $?"
+printf '\x8e\xc3\x8e\xbd\x8e\xc4 \x8e\xc3\x8e\xde\x8e\xb0\x8e\xc0\n' | cmp -s - kana.euc ||
+    fail "Shift_JIS opening with half-width katakana taken for EUC-JP"
+nk -t euc-jp colour.sjis >colour.euc || fail "colour codes: status $?"
+printf '\x1b[31m\xc6\xfc\xcb\xdc\x1b[0m\n' | cmp -s - colour.euc ||
+    fail "Shift_JIS with colour codes taken for ISO-2022-JP"
+nk colour.txt | cmp -s - colour.txt || fail "ASCII with colour codes changed"
+
 # An input that opens with more than a piece of ASCII is detected all the same.
 yes 'ASCII only, for a while' | head -n 5000 >late.sjis # 120,000 bytes
 cp late.sjis late.euc
@@ -69,32 +71,33 @@ nk --detect late.euc | tr -d '\r' | grep -qx "late.euc: euc-jp" || fail "--detec
 tr '\n' ' ' <big.sjis >long.sjis
 nk -t iso-2022-jp --hankaku long.sjis | nk -f iso-2022-jp >long.back || fail "long line: status $?"
 cmp -s long.back long.sjis || fail "a line longer than a piece is not lossless"
+# It is cut where the text is ASCII, so ISO-2022-JP output holds no
+# ESC ( B ESC $ B at the pieces' borders.
+nk -t euc-jp long.sjis >long.euc || fail "long line to EUC-JP: status $?"
+for flag in --hankaku ""; do
+    nk -t iso-2022-jp $flag long.sjis >long.iso || fail "long line to ISO-2022-JP $flag: status $?"
+    adjacent_escapes long.iso && fail "long line to ISO-2022-JP $flag: escapes at a piece border"
+    nk -f euc-jp -t iso-2022-jp $flag long.euc >long.iso || fail "long EUC-JP line: status $?"
+    adjacent_escapes long.iso && fail "long EUC-JP line to ISO-2022-JP $flag: escapes at a piece border"
+done
 
 # NUL bytes and every other byte survive; the charset names ignore case.
 printf 'a\0b\x93\xfa\0\r\n' | nk -f SHIFT_JIS -t EUC-JP >nul.out || fail "NUL bytes: status $?"
 printf 'a\0b\xc6\xfc\0\r\n' | cmp -s - nul.out || fail "NUL bytes did not survive"
 
-expect_failure() { # STATUS PATTERN DESCRIPTION -- ARGS...
-    local status=$1 pattern=$2 what=$3 actual
-    shift 4
-    nk "$@" >/dev/null 2>err </dev/null
-    actual=$?
-    [ "$actual" -eq "$status" ] || fail "$what: status $actual, not $status"
-    grep -q -- "$pattern" err || { fail "$what: no '$pattern' in:"; cat err; }
-}
-expect_failure 2 "unknown charset 'utf-8'; known: shift_jis, euc-jp, iso-2022-jp" "unknown TO" -- -t utf-8
-expect_failure 2 "unknown charset 'shift-jis'" "unknown FROM" -- -f shift-jis
+expect_failure 2 "unknown charset 'utf-16'; known: shift_jis, euc-jp, iso-2022-jp, utf-8" "unknown TO" -- -t utf-16
+expect_failure 2 "unknown charset 'shift-jiz'" "unknown FROM" -- -f shift-jiz
 expect_failure 2 "unknown option '-x'" "unknown option" -- -x
 expect_failure 2 "needs an argument" "missing argument" -- -t
 expect_failure 2 "takes no" "--detect with -t" -- --detect -t euc-jp
 expect_failure 1 "no-such-file" "missing file" -- no-such-file
 printf '\x93\xfa\x93' >cut.sjis
-expect_failure 1 "cut.sjis: the text ends inside a character; 1 byte dropped" "cut character" -- \
+expect_failure 1 "cut.sjis: the text ends inside a character (1 byte from byte 2)" "cut character" -- \
     -f shift_jis -t euc-jp cut.sjis
 printf '\x1b$B\x46' >cut.iso
-expect_failure 1 "ends inside a character; 1 byte dropped" "cut ISO-2022-JP character" -- cut.iso
+expect_failure 1 "ends inside a character (1 byte from byte 3)" "cut ISO-2022-JP character" -- cut.iso
 printf 'ab\x1b$' >cut-escape.iso
-expect_failure 1 "2 bytes dropped" "cut escape sequence" -- -f iso-2022-jp cut-escape.iso
+expect_failure 1 "(2 bytes from byte 2)" "cut escape sequence" -- -f iso-2022-jp cut-escape.iso
 # The other files are still converted after a missing one.
 nk -f shift_jis -t euc-jp no-such-file sample.sjis >partial 2>/dev/null
 [ $? -eq 1 ] || fail "a missing file among others: status not 1"
@@ -104,6 +107,16 @@ nk --help >help || fail "--help: status $?"
 grep -q "Exit status: 0 success; 1" help && grep -q "^2 a usage error" <(tr -d '\r' <help) ||
     fail "--help does not document the exit status"
 nk --version | grep -q "^nelkaconv [0-9]" || fail "--version"
+# The manual page beside the program renders cleanly and names every option
+# and exit status that --help names.
+manual=$(dirname "${tool[-1]}")/nelkaconv.1
+if [ "$windows" -eq 0 ] && command -v man >/dev/null; then
+    MANWIDTH=200 man --warnings -l "$manual" 2>manual.err | col -b >manual.txt
+    [ -s manual.txt ] && [ ! -s manual.err ] || { fail "the manual page:"; cat manual.err; }
+    for option in $(tr -d '\r' <help | grep -o -- '--[a-z][a-z-]*' | sort -u) 128+N; do
+        grep -qF -- "$option" manual.txt || fail "the manual page does not name $option"
+    done
+fi
 
 if [ "$windows" -eq 0 ]; then
     expect_failure 1 "writing /dev/full: No space left on device" "full disk" -- -o /dev/full big.sjis
@@ -112,5 +125,4 @@ if [ "$windows" -eq 0 ]; then
     grep -q "writing standard output: Broken pipe" err || fail "closed pipe not reported"
 fi
 
-[ "$failures" -eq 0 ] && echo "nelkaconv tool: all checks passed"
-exit $((failures > 0))
+finish "nelkaconv tool"

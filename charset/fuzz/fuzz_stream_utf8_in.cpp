@@ -1,0 +1,7 @@
+// UTF-8 to Shift_JIS, and the pass-through, on any bytes.
+#include "stream_driver.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    fuzz::drive<CharsetStreamUtf8In>(data, size);
+    return 0;
+}

@@ -1,0 +1,98 @@
+#include "convert.h"
+
+#include "detection.h"
+#include "piece_reader.h"
+#include "pipeline.h"
+#include "report.h"
+#include "text_check.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+
+namespace tool {
+
+namespace {
+
+// Where to cut what was read so that the piece ends after its last line
+// end, when the input goes on: then no piece ends inside a line unless one
+// line is longer than a piece, and such a line is cut after an ASCII
+// character, where ISO-2022-JP output is in ASCII anyway.
+std::size_t pieceEnd(std::span<const unsigned char> text, bool last,
+                     const std::optional<TextCheck> &check) {
+    if (last)
+        return text.size();
+    const auto lineEnd = std::find(text.rbegin(), text.rend(), '\n');
+    if (lineEnd != text.rend())
+        return static_cast<std::size_t>(text.rend() - lineEnd);
+    if (!check)
+        return EndBeforeOpenEscape(text);
+    const std::size_t asciiEnd = check->LastAsciiEnd(text);
+    return asciiEnd != 0 ? asciiEnd : text.size();
+}
+
+} // namespace
+
+Converted ConvertInput(FILE *input, const std::string &label, Sink &output,
+                       const Options &options) {
+    Converted result;
+    PieceReader reader(input, PieceSize);
+    Detection detection(options.from);
+    Pipeline pipeline(detection.Charset(), options.to, options.hankakuKana, options.lineEnd);
+    std::optional<TextCheck> check;
+    if (detection.Decided())
+        check.emplace(detection.Charset(), options.to);
+    std::uint64_t offset = 0;
+    for (auto text = reader.Peek(); !text.empty(); text = reader.Peek()) {
+        if (detection.Look(text, reader.Ended())) {
+            pipeline.DecideFrom(detection.Charset());
+            check.emplace(detection.Charset(), options.to, offset);
+        }
+        // A byte order mark is no part of the text.
+        if (offset == 0 && detection.Charset() == CharsetUtf8 && StartsWithByteOrderMark(text)) {
+            pipeline.Skip(3);
+            reader.Consume(3);
+            offset = 3;
+            continue;
+        }
+        const auto piece = text.first(pieceEnd(text, reader.Ended(), check));
+        if (check)
+            check->Check(piece);
+        if (!output.Write(pipeline.Convert(piece))) {
+            result.writeFailed = true;
+            return result;
+        }
+        reader.Consume(piece.size());
+        offset += piece.size();
+    }
+    if (reader.Failed()) {
+        Complain("reading " + label, errno);
+        result.readFailed = true;
+    }
+    if (check)
+        result.problems = ReportProblems(label, *check, detection.Charset(), options.to);
+    result.problems =
+        ReportReplacements(label, pipeline.Replacements(), pipeline.FirstReplacement()) ||
+        result.problems;
+    if (const int held = pipeline.PendingUtf8Bytes())
+        result.problems =
+            ReportCut(label, held, offset - static_cast<std::uint64_t>(held)) || result.problems;
+    return result;
+}
+
+bool DetectInput(FILE *input, const std::string &label, NelkaCharset &charset) {
+    PieceReader reader(input, PieceSize);
+    Detection detection(std::nullopt);
+    for (auto text = reader.Peek(); !text.empty() && !detection.Decided(); text = reader.Peek()) {
+        detection.Look(text, reader.Ended());
+        reader.Consume(reader.Ended() ? text.size() : EndBeforeOpenEscape(text));
+    }
+    charset = detection.Charset();
+    if (reader.Failed()) {
+        Complain("reading " + label, errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace tool

@@ -1,0 +1,29 @@
+// One input converted to the output, checked on the way, and its charset
+// told (--detect).
+#ifndef NELKACONV_TOOL_CONVERT_H
+#define NELKACONV_TOOL_CONVERT_H
+
+#include "options.h"
+#include "sink.h"
+
+#include <cstdio>
+#include <string>
+
+namespace tool {
+
+struct Converted {
+    bool readFailed = false;  // said on standard error
+    bool writeFailed = false; // said by the sink
+    bool problems = false;    // malformed or unconvertible text, said on standard error
+    bool Failed() const { return readFailed || writeFailed || problems; }
+};
+
+Converted ConvertInput(FILE *input, const std::string &label, Sink &output, const Options &options);
+
+// The input's charset, as -f auto would choose it; false after a read error,
+// which is said.
+bool DetectInput(FILE *input, const std::string &label, NelkaCharset &charset);
+
+} // namespace tool
+
+#endif

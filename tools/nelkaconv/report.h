@@ -1,0 +1,28 @@
+// What the command says on standard error.
+#ifndef NELKACONV_TOOL_REPORT_H
+#define NELKACONV_TOOL_REPORT_H
+
+#include "text_check.h"
+
+#include <string>
+
+namespace tool {
+
+// "nelkaconv: WHAT", and the error's text when there is one.
+void Complain(const std::string &what, int error = 0);
+
+// Says what the check of one input found, if anything; true when it found
+// a problem.
+bool ReportProblems(const std::string &label, const TextCheck &check, NelkaCharset from,
+                    NelkaCharset to);
+
+// Says how many characters the library replaced, if any, and where the
+// first began; true when there was one.
+bool ReportReplacements(const std::string &label, std::uint64_t count, std::uint64_t first);
+
+// Says that the text ends inside a character of `bytes` bytes from `offset`.
+bool ReportCut(const std::string &label, int bytes, std::uint64_t offset);
+
+} // namespace tool
+
+#endif

@@ -1,0 +1,33 @@
+#include "sink.h"
+
+#include "report.h"
+
+#include <cerrno>
+
+namespace tool {
+
+bool Sink::Write(std::span<const unsigned char> bytes) {
+    if (failed_)
+        return false;
+    errno = 0;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        Fail(errno != 0 ? errno : EIO);
+    return !failed_;
+}
+
+bool Sink::Flush() {
+    if (failed_)
+        return false;
+    errno = 0;
+    if (std::fflush(file_) != 0 || std::ferror(file_) != 0)
+        Fail(errno != 0 ? errno : EIO);
+    return !failed_;
+}
+
+void Sink::Fail(int error) {
+    if (!failed_)
+        Complain("writing " + label_, error);
+    failed_ = true;
+}
+
+} // namespace tool

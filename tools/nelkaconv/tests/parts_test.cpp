@@ -1,0 +1,170 @@
+// The command's own parts, on random text cut into random pieces: the check,
+// the line ends and the offset of the first replacement come out the same
+// as for the text in one piece.
+#include "line_ends.h"
+#include "pipeline.h"
+#include "text_check.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// Bytes that matter to some charset: escapes and their bytes, SO and SI,
+// NUL, line ends, ASCII, lead and trail bytes, SS2 and SS3, UTF-8 leads.
+Bytes randomText(std::mt19937 &random, std::size_t size) {
+    static const unsigned char interesting[] = {
+        0x1B, '$',  '(',  'B',  'J',  'I',  '@',  0x0E, 0x0F, 0x00, '\r', '\n', 'a',
+        0x21, 0x46, 0x7C, 0x7F, 0x80, 0x81, 0x93, 0xFA, 0x40, 0x8E, 0x8F, 0xA0, 0xA1,
+        0xB1, 0xC6, 0xDF, 0xE0, 0xE3, 0xED, 0xEF, 0xF0, 0xFC, 0xFD, 0xFF, 0xBF, 0xC2};
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof interesting);
+    Bytes text(size);
+    for (auto &b : text) {
+        const std::size_t i = pick(random);
+        b = i < sizeof interesting ? interesting[i] : static_cast<unsigned char>(random());
+    }
+    return text;
+}
+
+// Cut points, from 0 to size.
+std::vector<std::size_t> randomCuts(std::mt19937 &random, std::size_t size, std::size_t most) {
+    std::vector<std::size_t> cuts{0};
+    std::uniform_int_distribution<std::size_t> step(0, most);
+    while (cuts.back() < size)
+        cuts.push_back(std::min(size, cuts.back() + step(random)));
+    return cuts;
+}
+
+constexpr NelkaCharset Charsets[] = {CharsetShiftJis, CharsetEucJp, CharsetIso2022jp, CharsetUtf8};
+
+struct Found {
+    std::uint64_t malformed, unconvertible, firstOffset;
+    int firstLength, pending;
+    std::uint64_t pendingOffset;
+    bool operator==(const Found &) const = default;
+};
+
+Found found(const tool::TextCheck &check) {
+    const bool any = check.Malformed() + check.Unconvertible() != 0;
+    return {check.Malformed(),
+            check.Unconvertible(),
+            any ? check.First().offset : 0,
+            any ? check.First().length : 0,
+            check.PendingBytes(),
+            check.PendingBytes() ? check.PendingOffset() : 0};
+}
+
+TEST(TextCheck, FindsTheSameWhateverThePieces) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        const Bytes text = randomText(random, 1 + random() % 200);
+        for (const NelkaCharset from : Charsets) {
+            for (const NelkaCharset to : Charsets) {
+                tool::TextCheck whole(from, to);
+                whole.Check(text);
+                tool::TextCheck pieces(from, to);
+                const auto cuts = randomCuts(random, text.size(), 7);
+                for (std::size_t i = 1; i < cuts.size(); ++i) {
+                    const std::span<const unsigned char> piece(text.data() + cuts[i - 1],
+                                                               cuts[i] - cuts[i - 1]);
+                    // Looking ahead changes nothing, and ends after an ASCII byte.
+                    const std::size_t asciiEnd = pieces.LastAsciiEnd(piece);
+                    if (asciiEnd != 0) {
+                        EXPECT_LT(piece[asciiEnd - 1], 0x80);
+                    }
+                    pieces.Check(piece);
+                }
+                EXPECT_EQ(found(whole), found(pieces)) << "from " << from << " to " << to;
+                // A byte at a time, every character takes the steps one by
+                // one: the runs taken whole must agree with them.
+                tool::TextCheck bytes(from, to);
+                for (const unsigned char &b : text)
+                    bytes.Check({&b, 1});
+                EXPECT_EQ(found(whole), found(bytes)) << "from " << from << " to " << to;
+            }
+        }
+    }
+}
+
+TEST(TextCheck, ReportsTheFirstProblemWithItsBytes) {
+    tool::TextCheck check(CharsetIso2022jp, CharsetShiftJis, 100);
+    const std::string text = "ab\x1b$B\x46\x7c\r\n\x1b(B\xb1";
+    check.Check({reinterpret_cast<const unsigned char *>(text.data()), text.size()});
+    EXPECT_EQ(check.Malformed(), 2u);
+    EXPECT_EQ(check.First().offset, 107u);
+    ASSERT_EQ(check.First().length, 2);
+    EXPECT_EQ(check.First().bytes[0], '\r');
+    EXPECT_EQ(check.First().bytes[1], '\n');
+}
+
+std::string rewritten(const std::string &text, const char *eol) {
+    return std::regex_replace(text, std::regex("\r\n|\r|\n"), eol);
+}
+
+TEST(LineEnds, RewriteEveryLineEndWhateverThePieces) {
+    std::mt19937 random(12);
+    static const char alphabet[] = {'\r', '\n', 'x', '\r', '\n'};
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(random() % 40, 'x');
+        for (char &c : text)
+            c = alphabet[random() % sizeof alphabet];
+        for (const auto &[lineEnd, eol] :
+             {std::pair{tool::LineEnd::Lf, "\n"}, std::pair{tool::LineEnd::CrLf, "\r\n"}}) {
+            tool::LineEnds ends(lineEnd);
+            std::string out;
+            const auto cuts = randomCuts(random, text.size(), 4);
+            for (std::size_t i = 1; i < cuts.size(); ++i) {
+                unsigned char buffer[100];
+                const std::size_t size = cuts[i] - cuts[i - 1];
+                const std::size_t written =
+                    ends.Convert(reinterpret_cast<const unsigned char *>(text.data()) + cuts[i - 1],
+                                 size, buffer);
+                ASSERT_LE(written, 2 * size);
+                out.append(reinterpret_cast<const char *>(buffer), written);
+            }
+            EXPECT_EQ(out, rewritten(text, eol)) << text;
+        }
+    }
+}
+
+// The first replacement is found at the same input offset however the
+// text arrives, for UTF-8 input and for UTF-8 output.
+TEST(Pipeline, FindsTheFirstReplacementWhateverThePieces) {
+    std::mt19937 random(13);
+    for (int round = 0; round < 300; ++round) {
+        const Bytes text = randomText(random, 1 + random() % 300);
+        for (const auto &[from, to] :
+             {std::pair{CharsetUtf8, CharsetShiftJis}, std::pair{CharsetUtf8, CharsetEucJp},
+              std::pair{CharsetShiftJis, CharsetUtf8}, std::pair{CharsetEucJp, CharsetUtf8}}) {
+            tool::Pipeline whole(from, to, false, tool::LineEnd::Keep);
+            whole.Convert(text);
+            tool::Pipeline pieces(from, to, false, tool::LineEnd::Keep);
+            const auto cuts = randomCuts(random, text.size(), 50);
+            for (std::size_t i = 1; i < cuts.size(); ++i)
+                pieces.Convert({text.data() + cuts[i - 1], cuts[i] - cuts[i - 1]});
+            ASSERT_EQ(whole.Replacements(), pieces.Replacements());
+            if (whole.Replacements() != 0) {
+                EXPECT_EQ(whole.FirstReplacement(), pieces.FirstReplacement())
+                    << "from " << from << " to " << to;
+                EXPECT_LT(whole.FirstReplacement(), text.size());
+            }
+        }
+    }
+}
+
+TEST(Pipeline, PlacesTheFirstReplacementAtItsCharacter) {
+    const std::string text = "abc\xe3\x81\x82\xf0\x9f\x98\x80z\xff";
+    tool::Pipeline pipeline(CharsetUtf8, CharsetShiftJis, false, tool::LineEnd::Keep);
+    pipeline.Skip(3);
+    pipeline.Convert({reinterpret_cast<const unsigned char *>(text.data()), text.size()});
+    EXPECT_EQ(pipeline.Replacements(), 2u);
+    EXPECT_EQ(pipeline.FirstReplacement(), 3u + 6u);
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# problems_test.sh SAMPLE_UTF8 WORK_DIR [RUNNER...] TOOL
+#
+# What the command reports about an input's text: each kind of malformed or
+# unconvertible character, with the count, the byte offset and the bytes of
+# the first, and exit status 1 with the output still written whole; and
+# clean texts in every charset, which must report nothing.
+source "$(dirname "$0")/common.sh"
+make_big
+
+# FROM TO INPUT (printf) | what standard error must hold.
+cases=(
+    "shift_jis euc-jp a\x81\nb\n|1 malformed or unconvertible character; the first at byte 1: 81 0a (malformed shift_jis)"
+    "shift_jis shift_jis a\x81 b|the first at byte 1: 81 20 (malformed shift_jis)"
+    "shift_jis euc-jp x\x81\n\x81\n\x81\n|3 malformed or unconvertible characters; the first at byte 1: 81 0a"
+    "shift_jis iso-2022-jp a\xfa\x40b\n|the first at byte 1: fa 40 (no form in iso-2022-jp)"
+    "shift_jis euc-jp \xf0\x40\n|the first at byte 0: f0 40 (no form in euc-jp)"
+    "shift_jis euc-jp a\x80\xfd\xff\n|3 malformed or unconvertible characters; the first at byte 1: 80 (no form in euc-jp)"
+    "shift_jis iso-2022-jp \xa0\n|the first at byte 0: a0 (no form in iso-2022-jp)"
+    "euc-jp shift_jis x\x8f\xb0\xa1y\n|the first at byte 1: 8f b0 a1 (no form in shift_jis)"
+    "euc-jp shift_jis ab\x80c\n|the first at byte 2: 80 (malformed euc-jp)"
+    "euc-jp shift_jis \xc6A\n|the first at byte 0: c6 41 (malformed euc-jp)"
+    "euc-jp shift_jis \xc6\x8e\xb1\n|the first at byte 0: c6 (malformed euc-jp)"
+    "euc-jp shift_jis \x8eA\n|the first at byte 0: 8e 41 (malformed euc-jp)"
+    "euc-jp shift_jis \xff\xa1\n|the first at byte 0: ff a1 (malformed euc-jp)"
+    "iso-2022-jp shift_jis a\xb1\n|the first at byte 1: b1 (malformed iso-2022-jp)"
+    "iso-2022-jp shift_jis a\x1b\$(Db\n|the first at byte 1: 1b 24 28 (malformed iso-2022-jp)"
+    "iso-2022-jp shift_jis a\x1b[0m\n|the first at byte 1: 1b 5b 30 (malformed iso-2022-jp)"
+    "iso-2022-jp shift_jis \x1b\$B\xc6\xfc\x1b(B\n|the first at byte 3: c6 fc (malformed iso-2022-jp)"
+    "iso-2022-jp shift_jis \x1b\$B\x00\x46\x7c\x1b(B\n|the first at byte 3: 00 (malformed iso-2022-jp)"
+    "iso-2022-jp shift_jis \x1b\$B\x46\x7c\r\n\x1b(B\n|the first at byte 5: 0d 0a (malformed iso-2022-jp)"
+    "iso-2022-jp shift_jis \x1b(I\x31\n\x1b(B\n|the first at byte 4: 0a (malformed iso-2022-jp)"
+    "iso-2022-jp shift_jis \x1b\$B\x46\x1b(B\n|the first at byte 3: 46 (malformed iso-2022-jp)"
+    # Counts and offsets in bytes of the input, whatever the internal text.
+    "euc-jp shift_jis \x8f\xb0\xa1\xc6|the text ends inside a character (1 byte from byte 3)"
+    "euc-jp shift_jis ab\x8f\xb0|the text ends inside a character (2 bytes from byte 2)"
+    "euc-jp euc-jp \x8f\xb0\xa1\x8f\xb0\xa1\n|2 malformed or unconvertible characters; the first at byte 0: 8f b0 a1"
+    "iso-2022-jp shift_jis ab\x1b\$|the text ends inside a character (2 bytes from byte 2)"
+)
+check_reports "${cases[@]}"
+
+# The output is still written whole, by the library's rules.
+printf 'a\x81\nb\n' | nk -f shift_jis -t euc-jp >whole.out 2>/dev/null
+printf 'a\xa1\xebb\n' | cmp -s - whole.out || fail "a malformed input's output is not the library's"
+
+# Offsets count from the start of the input, across pieces and across the
+# stretch of 7-bit text before detection decides.
+iconv -f SHIFT_JIS -t EUC-JP big.sjis >big.euc
+for from in shift_jis auto; do
+    { cat big.sjis; printf 'x\x81\n'; } >late.sjis
+    nk -f "$from" -t euc-jp late.sjis >/dev/null 2>err
+    grep -qF "the first at byte $(($(stat -c %s big.sjis) + 1)): 81 0a" err ||
+        { fail "-f $from: offset after many pieces:"; cat err; }
+done
+{ yes 'ASCII only, for a while' | head -n 5000; cat big.euc; printf '\x80\n'; } >late.euc
+nk late.euc >/dev/null 2>err
+grep -qF "the first at byte $(($(stat -c %s late.euc) - 2)): 80 (malformed euc-jp)" err ||
+    { fail "offset after a late detection:"; cat err; }
+
+# Clean texts report nothing: the large multi-line text in every charset,
+# every JIS X 0208 character and the half-width katakana.
+python3 "$here/clean_texts.py" . || exit 1
+nk -t iso-2022-jp --hankaku big.sjis >big.iso
+declare -A name=([sjis]=shift_jis [euc]=euc-jp [iso]=iso-2022-jp)
+for text in big clean; do
+    for a in sjis euc iso; do
+        for b in sjis euc iso; do
+            for flag in "" --hankaku; do
+                nk -f "${name[$a]}" -t "${name[$b]}" $flag "$text.$a" >/dev/null 2>err
+                status=$?
+                [ "$status" -eq 0 ] && [ ! -s err ] ||
+                    { fail "$text.$a to ${name[$b]} $flag: status $status"; cat err; }
+            done
+        done
+    done
+done
+
+finish "nelkaconv problems"

@@ -1,0 +1,98 @@
+// What the command checks in each input while it converts: characters that
+// are malformed in the input's charset, and characters that have no form in
+// the output's. The library converts both by fixed rules and says nothing;
+// the command tells the user, in offsets of the input's own bytes.
+//
+// What counts:
+// - Shift_JIS: a lead byte without a valid second byte (0x40-0x7E,
+//   0x80-0xFC); the lead byte takes the next byte with it, whatever it is,
+//   as the converters do.
+// - EUC-JP: a byte from 0x80 up that starts no pair of 0xA1-0xFE bytes and
+//   no SS2 katakana (0x8E 0xA1-0xDF); every SS3 character (JIS X 0212 has no
+//   Shift_JIS form).
+// - ISO-2022-JP: every 8-bit byte; an ESC that starts none of ESC $ @,
+//   ESC $ B, ESC ( B, ESC ( J, ESC ( I; and what RFC 1468 rules out and the
+//   converter loses or garbles: in kanji mode a pair with a byte outside
+//   0x21-0x7E (a NUL, a line end), in katakana mode a byte outside
+//   0x21-0x5F (a line end). SO and SI are taken as the converter takes them.
+// - Shift_JIS into EUC-JP or ISO-2022-JP: a character whose JIS row falls
+//   outside 0x21-0x7E (lead bytes 0xF0-0xFC: the user-defined and IBM
+//   rows), and the single bytes 0x80, 0xA0 and 0xFD-0xFF, which are no
+//   character of either.
+// UTF-8 input, and Shift_JIS into UTF-8, are cut into characters by the
+// UTF-8 converters, which replace and count what they cannot convert: the
+// command reports their count (Pipeline), and checks nothing here.
+#ifndef NELKACONV_TOOL_TEXT_CHECK_H
+#define NELKACONV_TOOL_TEXT_CHECK_H
+
+#include "nelkaconv.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace tool {
+
+struct Problem {
+    enum class Kind { Malformed, Unconvertible } kind;
+    std::uint64_t offset; // of its first byte in the input
+    unsigned char bytes[3];
+    int length;
+};
+
+class TextCheck {
+  public:
+    // Checks text in `from` for conversion to `to`, from the input offset
+    // `start` on (the bytes before it were 7-bit text without escapes).
+    TextCheck(NelkaCharset from, NelkaCharset to, std::uint64_t start = 0);
+
+    void Check(std::span<const unsigned char> piece);
+
+    // The length of the longest start of `text`, the bytes that follow what
+    // was checked, that ends just after an ASCII character: a place to cut
+    // the text where ISO-2022-JP output is in ASCII anyway. 0 when there is
+    // none. Changes nothing.
+    std::size_t LastAsciiEnd(std::span<const unsigned char> text) const;
+
+    std::uint64_t Malformed() const { return malformed_; }
+    std::uint64_t Unconvertible() const { return unconvertible_; }
+    // The first problem, when there is one.
+    const Problem &First() const { return first_; }
+
+    // The bytes of a character that the text ends inside, if it ends here,
+    // and where that character begins.
+    int PendingBytes() const { return unitLength_; }
+    std::uint64_t PendingOffset() const { return unitStart_; }
+
+  private:
+    enum class Mode : unsigned char { Ascii, Kana, Kanji };
+    // What one byte was, for LastAsciiEnd.
+    enum class Step { Other, AsciiCharacter };
+
+    std::size_t cleanRun(const unsigned char *at, const unsigned char *end) const;
+    Step step(unsigned char c);
+    Step stepShiftJis(unsigned char c);
+    Step stepEucJp(unsigned char c);
+    Step stepIso2022jp(unsigned char c);
+    void begin(unsigned char c);
+    void add(unsigned char c) { unit_[unitLength_++] = c; }
+    void accept() { unitLength_ = 0; }
+    void reject(Problem::Kind kind, int length);
+
+    NelkaCharset from_;
+    bool toJis_;  // the output is EUC-JP or ISO-2022-JP
+    bool toUtf8_; // the output is UTF-8
+    std::uint64_t offset_;
+    // The character in progress: its bytes so far and where it began.
+    unsigned char unit_[3] = {};
+    int unitLength_ = 0;
+    std::uint64_t unitStart_ = 0;
+    Mode mode_ = Mode::Ascii; // ISO-2022-JP
+    bool unitBroken_ = false; // an SO or SI inside an escape sequence
+    std::uint64_t malformed_ = 0, unconvertible_ = 0;
+    Problem first_{};
+};
+
+} // namespace tool
+
+#endif
