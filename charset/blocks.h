@@ -1,12 +1,14 @@
 // Runs of bytes that a converter passes through alike, taken a whole block at
-// a time. The tests are plain loops over a fixed count: compilers make vector
-// code of them where the target has it (SSE2 on x86-64) and word code
-// elsewhere, with no intrinsics and no alignment or aliasing assumptions.
+// a time. Each block test has an SSE2 form and a portable one, plain loops
+// over a fixed count or over words, with no alignment or aliasing
+// assumptions; the path (vector_path.h) picks one per run of blocks.
 #ifndef NELKACONV_BLOCKS_H
 #define NELKACONV_BLOCKS_H
 
 #include "iso2022jp.h"
 #include "output_space.h"
+#include "vector_path.h"
+#include "vector_sse2.h"
 
 #include <bit>
 #include <cstdint>
@@ -36,18 +38,33 @@ template <int Size = BlockSize> constexpr bool AllAsciiWithoutEsc(const unsigned
 }
 
 // No byte of the block is ESC, SO or SI, the bytes that steer ISO-2022-JP
-// input. The least of each byte's distance to them (as XOR) is zero only if
-// one is there: a minimum, which vectorizes where a chain of tests would not.
-constexpr bool NoShifts(const unsigned char *block) {
-    unsigned char least = 0xFF;
-    for (int k = 0; k < BlockSize; ++k) {
-        const unsigned char toEsc = block[k] ^ Esc;
-        const unsigned char toShift = (block[k] | 1) ^ ShiftIn; // SO is SI but for bit 0
-        least = toEsc < least ? toEsc : least;
-        least = toShift < least ? toShift : least;
+// input.
+struct NoShifts {
+    // The least of each byte's distance to them (as XOR) is zero only if one
+    // is there: a minimum, which vectorizes where a chain of tests would not.
+    static constexpr bool Portable(const unsigned char *block) {
+        unsigned char least = 0xFF;
+        for (int k = 0; k < BlockSize; ++k) {
+            const unsigned char toEsc = block[k] ^ Esc;
+            const unsigned char toShift = (block[k] | 1) ^ ShiftIn; // SO is SI but for bit 0
+            least = toEsc < least ? toEsc : least;
+            least = toShift < least ? toShift : least;
+        }
+        return least != 0;
     }
-    return least != 0;
-}
+#if defined(NELKACONV_SSE2)
+    // 0xFF in each byte of v that is ESC, SO or SI.
+    static sse2::Bytes ShiftBytes(sse2::Bytes v) {
+        using namespace sse2;
+        return _mm_or_si128(_mm_cmpeq_epi8(v, Every(Esc)),
+                            _mm_cmpeq_epi8(_mm_or_si128(v, Every(1)), Every(ShiftIn)));
+    }
+    static bool Sse2(const unsigned char *block) {
+        using namespace sse2;
+        return BitsOf(_mm_or_si128(ShiftBytes(Load(block)), ShiftBytes(Load(block + Width)))) == 0;
+    }
+#endif
+};
 
 // Words of eight bytes, for runs of double-byte characters: four pairs
 // tested at once. Read with memcpy, so any alignment will do.
@@ -79,14 +96,23 @@ constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
     return (word - EveryByte(1)) & ~word & EveryByte(0x80);
 }
 
-// No byte of the block has its high bit set: all ASCII. In words, as OR
-// over bytes would end in a slow fold of the vector down to one byte.
-inline bool AllAscii(const unsigned char *block) {
-    std::uint64_t any = 0;
-    for (int at = 0; at < BlockSize; at += WordSize)
-        any |= LoadWord(block + at);
-    return (any & EveryByte(0x80)) == 0;
-}
+// No byte of the block has its high bit set: all ASCII.
+struct AllAscii {
+    // In words, as OR over bytes would end in a slow fold of the vector down
+    // to one byte.
+    static bool Portable(const unsigned char *block) {
+        std::uint64_t any = 0;
+        for (int at = 0; at < BlockSize; at += WordSize)
+            any |= LoadWord(block + at);
+        return (any & EveryByte(0x80)) == 0;
+    }
+#if defined(NELKACONV_SSE2)
+    static bool Sse2(const unsigned char *block) {
+        using namespace sse2;
+        return BitsOf(_mm_or_si128(Load(block), Load(block + Width))) == 0;
+    }
+#endif
+};
 
 // Bit k set for each byte k of the block that has its high bit set.
 inline std::uint32_t HighBitMask(const unsigned char *block) {
@@ -110,7 +136,8 @@ struct Unchanged {
     constexpr unsigned char operator()(unsigned char b) const { return b; }
 };
 
-// Takes the blocks at the start of the n bytes at src that Plain accepts,
+// Takes the blocks at the start of the n bytes at src that Plain accepts
+// (its Sse2 or Portable test, as the path is),
 // writing each byte through `map` to the same offset from dst; the result is
 // how many bytes it took. When the run of such blocks comes within a block of
 // n, one more block ending at n, overlapping the last, takes the rest: its
@@ -121,11 +148,21 @@ struct Unchanged {
 // each block is read before it is written, and the last one before the block
 // it overlaps is written, since that write may reach its bytes. It is read no
 // sooner: a read that far ahead of the others would miss the cache at the
-// start of every call. (Plain is a template argument so that its test is
+// start of every call. (The test is a template argument so that it is
 // compiled into the loop.)
-template <bool (*Plain)(const unsigned char *), class Map = Unchanged>
-int TakeBlocks(const unsigned char *src, int n, unsigned char *dst, Map map = {}) {
+template <bool (*Plain)(const unsigned char *), class Map>
+int takeBlocksWith(const unsigned char *src, int n, unsigned char *dst, Map map) {
     const auto put = [&](const unsigned char *from, int at) {
+#if defined(NELKACONV_SSE2)
+        if constexpr (std::is_same_v<Map, Unchanged>) {
+            // In registers: through the array below, the compiler stores
+            // each block to the stack as well.
+            const sse2::Bytes low = sse2::Load(from), high = sse2::Load(from + sse2::Width);
+            sse2::Store(dst + at, low);
+            sse2::Store(dst + at + sse2::Width, high);
+            return;
+        }
+#endif
         unsigned char block[BlockSize];
         std::memcpy(block, from, BlockSize);
         if constexpr (!std::is_same_v<Map, Unchanged>) {
@@ -167,6 +204,15 @@ int TakeBlocks(const unsigned char *src, int n, unsigned char *dst, Map map = {}
     return taken;
 }
 
+template <class Plain, class Map = Unchanged>
+int TakeBlocks(const unsigned char *src, int n, unsigned char *dst, Map map = {}) {
+#if defined(NELKACONV_SSE2)
+    if (OnSse2())
+        return takeBlocksWith<Plain::Sse2>(src, n, dst, map);
+#endif
+    return takeBlocksWith<Plain::Portable>(src, n, dst, map);
+}
+
 // TakeBlocks<AllAscii> as the runs use it between 8-bit characters: tried
 // only where a word of ASCII starts, so that a single space or stop between
 // them costs no call.
@@ -192,7 +238,7 @@ inline int CopyAscii(const unsigned char *src, int i, int end, unsigned char *&o
 // start of the input that it passes through alike, written before its loop
 // starts, so that a piece of ASCII costs a call little more than its copy.
 // Returns where the converter goes on.
-template <bool (*Plain)(const unsigned char *)>
+template <class Plain>
 int TakePlainStart(const unsigned char *src, int srcLen, Output &out, int mostPerStep) {
     unsigned char *o = out.Cursor();
     const int taken = TakeBlocks<Plain>(src, out.UntestedEnds(0, srcLen, mostPerStep).steps, o);

@@ -12,6 +12,9 @@
 //   byte; hence the trigger IsLeadByte(c) ? end.pairs > i : end.steps > i.
 // - plain start (TakePlainStart): the blocks a call with nothing pending
 //   opens with that pass unchanged, copied before its loop.
+// - blocks (vector_*.h): a run's text sixteen bytes at a time with SSE2, on
+//   the SSE2 path; the portable path takes the same steps a pair or a word
+//   at a time (vector_path.h picks one).
 //
 // Below its run, each converter's chain of steps is the reference's, line for
 // line: a deliberate copy, so that a side-by-side diff shows that the two

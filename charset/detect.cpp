@@ -14,14 +14,12 @@
 #include "blocks.h"
 #include "iso2022jp.h"
 #include "nelkaconv.h"
+#include "pair_starts.h"
+#include "vector_sse2.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -39,7 +37,7 @@ struct BlockBits {
     bool steady;
 };
 
-#if defined(__SSE2__)
+#if defined(NELKACONV_SSE2)
 // Every x86-64 target has SSE2 (a 32-bit one only when built for it): one
 // instruction gathers sixteen bits, where portable code takes a loop.
 BlockBits bitsOf(const unsigned char *block) {
@@ -72,19 +70,6 @@ BlockBits bitsOf(const unsigned char *block) {
 }
 #endif
 
-// The first bytes of the pairs in a block that starts between characters:
-// a pair begins at the start of every run of 8-bit bytes and at every other
-// byte after it (its second byte may lie past the run, as any byte ends a
-// pair). Adding each run's lowest bit carries through the runs that begin at
-// an even bit, clearing them; those take the even bits, the others the odd.
-constexpr std::uint32_t PairStarts(std::uint32_t high) {
-    constexpr std::uint32_t even = 0x55555555;
-    const std::uint32_t starts = high & ~(high << 1);
-    const std::uint64_t carried = std::uint64_t{high} + (starts & even);
-    const std::uint32_t evenRuns = high & ~static_cast<std::uint32_t>(carried);
-    return (evenRuns & even) | (high & ~evenRuns & ~even);
-}
-
 // Whether a steady block, its high bits given, holds Shift_JIS evidence.
 // `pending` says whether a first byte before the block waits for the
 // block's first byte (which then opens nothing), and becomes whether the
@@ -102,9 +87,26 @@ bool holdsEvidence(const unsigned char *block, std::uint32_t highBits, bool &pen
     return false;
 }
 
+// Whether an ESC lies in the length bytes at p: with SSE2 a block at a time
+// rather than by the C library's memchr, which some runtimes (Wine's msvcrt,
+// which a 32-bit host may get) run a byte at a time.
+bool holdsEsc(const unsigned char *p, int length) {
+    int at = 0;
+#if defined(NELKACONV_SSE2)
+    using namespace sse2;
+    for (; length - at >= 4 * Width; at += 4 * Width) {
+        const auto esc = [&](int k) {
+            return _mm_cmpeq_epi8(Load(p + at + k * Width), Every(Esc));
+        };
+        if (BitsOf(_mm_or_si128(_mm_or_si128(esc(0), esc(1)), _mm_or_si128(esc(2), esc(3)))) != 0)
+            return true;
+    }
+#endif
+    return std::memchr(p + at, Esc, static_cast<std::size_t>(length - at)) != nullptr;
+}
+
 NelkaCharset shiftJisUnlessEsc(const unsigned char *rest, int length) {
-    return std::memchr(rest, Esc, static_cast<std::size_t>(length)) != nullptr ? CharsetIso2022jp
-                                                                               : CharsetShiftJis;
+    return holdsEsc(rest, length) ? CharsetIso2022jp : CharsetShiftJis;
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "jis_tables.h"
 #include "nelkaconv.h"
 #include "output_space.h"
+#include "vector_jis.h"
+#include "vector_path.h"
 
 #include <bit>
 #include <cstdint>
@@ -30,6 +32,13 @@ NELKACONV_RUN int euc2SjisRun(StreamState &state, const unsigned char *src, int 
     const unsigned char *lastPair =
         nullptr; // its second byte stays in state, as the steps leave it
     while (i < end.steps) {
+#if defined(NELKACONV_SSE2)
+        if (OnSse2()) {
+            i = sse2::Euc2SjisBlocks(src, i, end.pairs, o, lastPair);
+            if (i >= end.steps)
+                break;
+        }
+#endif
         const unsigned char c = src[i];
         if (c < 0x80) {
             i = CopyAscii(src, i, end.steps, o);
@@ -160,6 +169,14 @@ struct Position {
 Position asciiText(const unsigned char *src, Position at, int end) {
     int i = at.in;
     unsigned char *o = at.out;
+#if defined(NELKACONV_SSE2)
+    if (OnSse2()) {
+        i = sse2::UnshiftedText(src, i, end, o);
+        while (i < end && !IsEscOrShift(src[i]))
+            *o++ = src[i++];
+        return {i, o};
+    }
+#endif
     const auto blocks = [&] {
         const int taken = TakeBlocks<NoShifts>(src + i, end - i, o);
         i += taken;
@@ -194,6 +211,14 @@ Position asciiText(const unsigned char *src, Position at, int end) {
 Position halfWidthKana(const unsigned char *src, Position at, int end) {
     auto [i, o] = at;
     const auto halfWidth = [](unsigned char b) { return byte(b | 0x80); };
+#if defined(NELKACONV_SSE2)
+    if (OnSse2()) {
+        i = sse2::UnshiftedText(src, i, end, o, 0x80);
+        while (i < end && !IsEscOrShift(src[i]))
+            *o++ = halfWidth(src[i++]);
+        return {i, o};
+    }
+#endif
     if (end - i >= BlockSize && !AnyEscInWord(src + i)) {
         const int taken = TakeBlocks<NoShifts>(src + i, end - i, o, halfWidth);
         i += taken;
@@ -247,6 +272,13 @@ inline std::uint64_t FourPairsToSjis(const unsigned char *src) {
 // of its pairs starts before end.
 Position kanjiPairs(const unsigned char *src, Position at, int end) {
     auto [i, o] = at;
+#if defined(NELKACONV_SSE2)
+    if (OnSse2()) {
+        i = sse2::JisPairs2Sjis(src, i, end, o);
+        if (end + 1 - i >= sse2::Width)
+            return {i, o}; // stopped at a byte that is no JIS byte
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         while (end - i >= WordSize - 1) {
             const std::uint64_t sjis = FourPairsToSjis(src + i);

@@ -9,6 +9,8 @@
 #include "nelkaconv.h"
 #include "output_space.h"
 #include "sjis.h"
+#include "vector_path.h"
+#include "vector_sjis.h"
 
 #include <cstring>
 
@@ -27,6 +29,13 @@ NELKACONV_RUN int sjis2EucRun(StreamState &state, const unsigned char *src, int 
     unsigned char *o = out.Cursor();
     int lastCell = -1; // the JIS second byte of the last pair, which the steps leave in state
     while (i < end.steps) {
+#if defined(NELKACONV_SSE2)
+        if (OnSse2()) {
+            i = sse2::Sjis2EucBlocks(src, i, end.pairs, o, lastCell);
+            if (i >= end.steps)
+                break;
+        }
+#endif
         const unsigned char c = src[i];
         if (c < 0x80) {
             i = CopyAscii(src, i, end.steps, o);
@@ -132,12 +141,16 @@ NELKACONV_RUN int sjis2Iso2022jpRun(StreamState &state, JisMode &mode, bool hank
             if (i >= end.pairs)
                 break;
             o = writeShift(current, JisModeKanji, o);
-            do {
+#if defined(NELKACONV_SSE2)
+            if (OnSse2())
+                i = sse2::SjisPairs2Jis(src, i, end.pairs, o, lastCell);
+#endif
+            while (i < end.pairs && IsLeadByte(src[i])) {
                 SjisToJisByTable(src[i], src[i + 1], o);
                 lastCell = o[1];
                 o += 2;
                 i += 2;
-            } while (i < end.pairs && IsLeadByte(src[i]));
+            }
         } else if (!IsHalfWidthKana(c)) {
             o = writeShift(current, JisModeAscii, o); // 0x80, 0xFD-0xFF
             *o++ = c;

@@ -69,9 +69,10 @@ inline constexpr auto FormOf = [] {
 // and nowhere else, no overlong form, no surrogate. Returns where the
 // character after them starts, or i (nothing written) when the block is
 // another kind of text. A character starts at i.
-inline int takeBlock(const unsigned char *src, int i, unsigned char *&o, unsigned int &replaced) {
+template <class Blocks>
+int takeBlock(const unsigned char *src, int i, unsigned char *&o, unsigned int &replaced) {
     const unsigned char *block = src + i;
-    const Utf8Kinds kinds = blockcode::KindsOf(block);
+    const Utf8Kinds kinds = Blocks::KindsOf(block);
     const BlockMask leads = kinds.threeByte & StartsMask;
     const BlockMask continuations = leads << 1 | leads << 2;
     if (((kinds.continuation ^ continuations) & StartsMask) != 0 ||
@@ -80,7 +81,7 @@ inline int takeBlock(const unsigned char *src, int i, unsigned char *&o, unsigne
         (kinds.outOfRange & leads) != 0)
         return i;
     std::uint16_t cps[Utf8BlockStarts];
-    blockcode::CodePointsOf(block, cps);
+    Blocks::CodePointsOf(block, cps);
     // Counted here: through the reference, every character would wait on
     // the last one's store, which may have written to the count.
     unsigned int count = 0;
@@ -102,6 +103,7 @@ inline int takeBlock(const unsigned char *src, int i, unsigned char *&o, unsigne
 // caller. Mixed text goes a block at a time; a long stretch of ASCII is
 // copied whole, and what no block takes goes a step at a time up to the
 // block's end. Returns where the steps stopped.
+template <class Blocks>
 NELKACONV_RUN int utf82SjisRun(const unsigned char *src, int i, int end, int srcLen, Output &out,
                                unsigned int &replaced) {
     unsigned char *o = out.Cursor();
@@ -111,7 +113,7 @@ NELKACONV_RUN int utf82SjisRun(const unsigned char *src, int i, int end, int src
             continue;
         }
         if (i + Utf8BlockStarts <= end && i + Utf8BlockSize <= srcLen) {
-            if (const int next = takeBlock(src, i, o, replaced); next != i) {
+            if (const int next = takeBlock<Blocks>(src, i, o, replaced); next != i) {
                 i = next;
                 continue;
             }
@@ -161,7 +163,9 @@ Converted Utf82Sjis(StreamState &state, unsigned int &replacements, const unsign
     while (i < srcLen) {
         if (const int end = out.UntestedEnds(i, srcLen, MostPerStep).steps;
             state[HeldCountByte] == 0 && end > i && i + SequenceLength(src[i]) <= srcLen) {
-            i = utf82SjisRun(src, i, end, srcLen, out, replaced); // takes src[i] at least
+            i = WithActiveBlocks([&](auto blocks) { // takes src[i] at least
+                return utf82SjisRun<decltype(blocks)>(src, i, end, srcLen, out, replaced);
+            });
             continue;
         }
         const unsigned char c = src[i];

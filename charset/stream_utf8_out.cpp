@@ -73,11 +73,11 @@ inline unsigned char *stageForm(int at, unsigned char *o) {
 // character starts at i. The forms are staged, as their four-byte stores
 // reach past the last one, and a pair that forms none is known only at its
 // turn: the output gets exactly the block's bytes, or none.
-inline int takeBlock(const unsigned char *src, int i, unsigned char *&o) {
+template <class Blocks> int takeBlock(const unsigned char *src, int i, unsigned char *&o) {
     const unsigned char *block = src + i;
-    const BlockMask pairs = PairStarts(blockcode::LeadBytesOf(block)) & StartsMask;
+    const BlockMask pairs = PairStarts(Blocks::LeadBytesOf(block)) & StartsMask;
     std::uint16_t indices[Utf8BlockStarts];
-    blockcode::FormIndicesOf(block, pairs, indices);
+    Blocks::FormIndicesOf(block, pairs, indices);
     constexpr int Chunk = 16; // at least what a block writes (16 pairs or 32 bytes)
     unsigned char staged[MostPerStep * Utf8BlockStarts + sizeof(Utf8Form)];
     unsigned char *w = staged;
@@ -104,6 +104,7 @@ inline int takeBlock(const unsigned char *src, int i, unsigned char *&o) {
 // of ASCII is copied whole, and what no block takes (a pair that forms none,
 // the input's last bytes) goes a step at a time up to the block's end.
 // Returns where the steps stopped.
+template <class Blocks>
 NELKACONV_RUN int sjis2Utf8Run(const unsigned char *src, int i, int srcLen, Output::RunEnd end,
                                Output &out, unsigned int &replaced) {
     unsigned char *o = out.Cursor();
@@ -114,7 +115,7 @@ NELKACONV_RUN int sjis2Utf8Run(const unsigned char *src, int i, int srcLen, Outp
             continue;
         }
         if (i + Utf8BlockStarts <= end.steps && i + Utf8BlockSize <= srcLen) {
-            if (const int next = takeBlock(src, i, o); next != i) {
+            if (const int next = takeBlock<Blocks>(src, i, o); next != i) {
                 i = next;
                 continue;
             }
@@ -159,7 +160,9 @@ Converted Sjis2Utf8(StreamState &state, unsigned int &replacements, const unsign
     while (i < srcLen) {
         if (const Output::RunEnd end = out.UntestedEnds(i, srcLen, MostPerStep);
             state[PendingByte] == 0 && (IsLeadByte(src[i]) ? end.pairs > i : end.steps > i)) {
-            i = sjis2Utf8Run(src, i, srcLen, end, out, replaced); // takes src[i] at least
+            i = WithActiveBlocks([&](auto blocks) { // takes src[i] at least
+                return sjis2Utf8Run<decltype(blocks)>(src, i, srcLen, end, out, replaced);
+            });
             continue;
         }
         const unsigned char c = src[i];

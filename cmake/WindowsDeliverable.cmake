@@ -15,3 +15,40 @@ function(add_import_check target)
              COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DFILE=$<TARGET_FILE:${target}>
                      -DALLOWED=${allowed} -P ${PROJECT_SOURCE_DIR}/cmake/check_imports.cmake)
 endfunction()
+
+# add_msvc_import_library(target DEF_FILE): the import library that
+# Microsoft's linker (and lld-link) reads, DIR/lib/<dll name>.lib, made by
+# llvm-dlltool from DEF_FILE, whose LIBRARY line names the DLL; installed
+# beside the GNU import library. Sets <target>_MSVC_IMPORT_LIBRARY to its path.
+find_program(NELKA_DLLTOOL NAMES llvm-dlltool-14 llvm-dlltool)
+
+function(add_msvc_import_library target def_file)
+    if(NOT WIN32)
+        return()
+    endif()
+    if(NOT NELKA_DLLTOOL)
+        message(FATAL_ERROR "llvm-dlltool not found (Debian package llvm-14)")
+    endif()
+    get_filename_component(def_file ${def_file} ABSOLUTE)
+    set(lib ${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/${target}.lib)
+    add_custom_command(OUTPUT ${lib}
+        COMMAND ${NELKA_DLLTOOL} -m i386 -d ${def_file} -l ${lib}
+        DEPENDS ${def_file}
+        COMMENT "Making ${target}.lib, the import library for Microsoft's linker"
+        VERBATIM)
+    add_custom_target(${target}_msvc_import_library ALL DEPENDS ${lib})
+    install(FILES ${lib} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    set(${target}_MSVC_IMPORT_LIBRARY ${lib} PARENT_SCOPE)
+endfunction()
+
+# add_export_check(target NAME...): a test that reads the target's export
+# table and fails unless it holds exactly these names.
+function(add_export_check target)
+    if(NOT WIN32 OR NOT NELKA_BUILD_TESTS)
+        return()
+    endif()
+    string(REPLACE ";" "," expected "${ARGN}")
+    add_test(NAME exports.${target}
+             COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DFILE=$<TARGET_FILE:${target}>
+                     "-DEXPECTED=${expected}" -P ${PROJECT_SOURCE_DIR}/cmake/check_exports.cmake)
+endfunction()

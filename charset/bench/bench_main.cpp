@@ -5,12 +5,16 @@
 // performance targets go to stdout and, as Markdown with a bar chart (when
 // gnuplot is installed), into the output folder.
 //
-//   nelkaconv_bench [--out FOLDER] [--only TEXT] [CATALOG_FOLDER]
+//   nelkaconv_bench [--out FOLDER] [--only TEXT] [--rows32 COMMAND] [CATALOG_FOLDER]
 //       (defaults: the current folder, every row,
 //       /usr/share/locale/ja/LC_MESSAGES); --only measures just the rows whose
-//       "conversion, text" contains TEXT.
+//       "conversion, text" contains TEXT; --rows32 measures each row again,
+//       right after it, with the 32-bit build: COMMAND runs
+//       nelkaconv_bench_rows.exe under Wine, and gets the folder of the row's
+//       input appended.
 #include "charts.h"
 #include "harness.h"
+#include "host_loop.h"
 #include "iconv_converter.h"
 #include "icu_converter.h"
 #include "machine.h"
@@ -25,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,17 +38,27 @@ namespace {
 using bench::Candidate;
 
 constexpr std::size_t TextSize = 4 << 20;
-constexpr std::size_t PieceSize = 4096;
+using bench::PieceSize;
 
-enum Impl { OneCall, Pieces, Iconv, Icu, Uchardet, Memcpy, ImplCount };
-const char *const ImplNames[ImplCount] = {"nelkaconv", "4 KiB pieces", "iconv",
-                                          "ICU",       "uchardet",     "memcpy"};
+enum Impl { OneCall, Pieces, Iconv, Icu, Uchardet, Memcpy, Win32One, Win32Pieces, ImplCount };
+const char *const ImplNames[ImplCount] = {"nelkaconv", "4 KiB pieces", "iconv",  "ICU",
+                                          "uchardet",  "memcpy",       "32-bit", "32-bit 4 KiB"};
+
+// How the 32-bit rows program runs a row: out, in or detect, the charset
+// and the flag, on the row's input.
+struct Job {
+    std::string kind;
+    NelkaCharset charset;
+    bool hankakuKana;
+    std::string input;
+};
 
 struct Row {
     std::string conversion, text;
     std::size_t bytes = 0;
     bench::Rounds mbps[ImplCount]; // none: not measured
     std::string agreement;
+    Job job;
 
     bool Has(Impl impl) const { return !mbps[impl].empty(); }
     double Of(Impl impl) const { return bench::Median(mbps[impl]); }
@@ -55,6 +70,11 @@ struct Row {
     // missing.
     double Ratio(Impl impl, Impl to) const {
         return ratioOver(impl, [&](int r) { return at(to, r); });
+    }
+    // The ratio of the medians, for figures from runs that were not
+    // interleaved (the 32-bit rows, in a program of their own).
+    double RatioOfMedians(Impl impl, Impl to) const {
+        return Has(impl) && Has(to) && Of(to) > 0 ? Of(impl) / Of(to) : 0;
     }
     // The same against the fastest peer of each round.
     double RatioToBestPeer(Impl impl) const {
@@ -105,35 +125,9 @@ PeerNames foreignNames(NelkaCharset charset, bool kana) {
     return {"ISO-2022-JP", "ISO-2022-JP"};
 }
 
-const unsigned char *bytesOf(const std::string &s) {
-    return reinterpret_cast<const unsigned char *>(s.data());
-}
-unsigned char *bytesOf(std::string &s) {
-    return reinterpret_cast<unsigned char *>(s.data());
-}
-
-// A host's loop: each call gets the next piece and the rest of the output
-// buffer, and the output is the calls' outputs joined.
-template <class Stream>
-std::size_t convert(const std::string &in, std::string &out, NelkaCharset charset, bool hankakuKana,
-                    std::size_t pieceSize) {
-    Stream stream;
-    stream.EnableHankakuKana(hankakuKana);
-    std::size_t at = 0, outAt = 0;
-    while (at < in.size()) {
-        const std::size_t length = std::min(pieceSize, in.size() - at);
-        int written = 0;
-        at += static_cast<std::size_t>(
-            stream.Convert(bytesOf(in) + at, static_cast<int>(length), bytesOf(out) + outAt,
-                           static_cast<int>(out.size() - outAt), charset, &written));
-        outAt += static_cast<std::size_t>(written);
-    }
-    return outAt;
-}
-
 std::string decodeIso(const std::string &iso) {
     std::string sjis(iso.size() + 16, '\0');
-    sjis.resize(convert<CharsetStreamIn>(iso, sjis, CharsetIso2022jp, false, iso.size()));
+    sjis.resize(bench::Convert<CharsetStreamIn>(iso, sjis, CharsetIso2022jp, false, iso.size()));
     return sjis;
 }
 
@@ -169,17 +163,11 @@ Row measureConversion(const Conversion &conversion, const bench::Text &text) {
     // Half-width katakana stay half-width both ways, as in both peers.
     const bool hankakuKana = conversion.output;
     const auto nelka = [&](std::string &out, std::size_t pieceSize) {
-        if (conversion.charset == CharsetUtf8)
-            return conversion.output
-                       ? convert<CharsetStreamUtf8Out>(input, out, CharsetUtf8, false, pieceSize)
-                       : convert<CharsetStreamUtf8In>(input, out, CharsetUtf8, false, pieceSize);
-        return conversion.output ? convert<CharsetStreamOut>(input, out, conversion.charset,
-                                                             hankakuKana, pieceSize)
-                                 : convert<CharsetStreamIn>(input, out, conversion.charset,
-                                                            hankakuKana, pieceSize);
+        return bench::ConvertText(conversion.output, conversion.charset, hankakuKana, input, out,
+                                  pieceSize);
     };
 
-    const std::size_t room = input.size() * 5 + 16;
+    const std::size_t room = bench::OutputRoom(input.size());
     // One call and pieces write the same buffer, so that where it lies in
     // memory, which moves their speed from run to run, is the same for both.
     std::string ours(room, '\0'), viaIconv(room, '\0'), viaIcu(room, '\0'),
@@ -219,7 +207,12 @@ Row measureConversion(const Conversion &conversion, const bench::Text &text) {
     }
     const std::vector<bench::Rounds> mbps =
         bench::MeasureMBps(timed, input.size(), bench::Timing{});
-    Row row{conversion.name, text.name, input.size(), {}, agree};
+    Row row{conversion.name,
+            text.name,
+            input.size(),
+            {},
+            agree,
+            {conversion.output ? "out" : "in", conversion.charset, hankakuKana, input}};
     for (std::size_t i = 0; i < timed.size(); ++i)
         row.mbps[timedImpls[i]] = mbps[i];
     return row;
@@ -250,7 +243,7 @@ Row measureDetection(const char *name, const std::string &input, const std::stri
         {ImplNames[OneCall],
          [&] {
              return static_cast<std::size_t>(
-                 DetectCharset(bytesOf(input), static_cast<int>(input.size())));
+                 DetectCharset(bench::BytesOf(input), static_cast<int>(input.size())));
          }},
         {ImplNames[Uchardet], [&] { return uchardet.Detect(input).size(); }},
         {ImplNames[Memcpy],
@@ -261,13 +254,13 @@ Row measureDetection(const char *name, const std::string &input, const std::stri
     };
     const std::vector<bench::Rounds> mbps =
         bench::MeasureMBps(candidates, input.size(), bench::Timing{});
-    Row row{name, textName, input.size(), {}, {}};
+    Row row{name, textName, input.size(), {}, {}, {"detect", CharsetShiftJis, false, input}};
     row.mbps[OneCall] = mbps[0];
     row.mbps[Uchardet] = mbps[1];
     row.mbps[Memcpy] = mbps[2];
     const std::string theirs = uchardet.Detect(input);
     row.agreement =
-        std::string(nameOf(DetectCharset(bytesOf(input), static_cast<int>(input.size())))) +
+        std::string(nameOf(DetectCharset(bench::BytesOf(input), static_cast<int>(input.size())))) +
         ", uchardet " + (theirs.empty() ? "none" : theirs);
     return row;
 }
@@ -286,8 +279,9 @@ std::string percent(double ratio) {
 
 bench::Table tableOf(const std::vector<Row> &rows) {
     bench::Table table{{"conversion", "text", "MB", "nelkaconv", "4 KiB pieces", "iconv", "ICU",
-                        "uchardet", "memcpy", "vs peer", "vs memcpy", "4 KiB vs peer",
-                        "4 KiB vs memcpy", "4 KiB cost", "agreement"},
+                        "uchardet", "memcpy", "32-bit", "32-bit 4 KiB", "vs peer", "vs memcpy",
+                        "4 KiB vs peer", "4 KiB vs memcpy", "4 KiB cost", "32-bit vs x86-64",
+                        "32-bit 4 KiB vs x86-64", "agreement"},
                        {}};
     for (const Row &r : rows) {
         std::vector<std::string> cells = {r.conversion, r.text,
@@ -299,6 +293,8 @@ bench::Table tableOf(const std::vector<Row> &rows) {
         cells.push_back(times(r.RatioToBestPeer(Pieces)));
         cells.push_back(percent(r.Ratio(Pieces, Memcpy)));
         cells.push_back(r.Has(Pieces) ? percent(1 - r.Ratio(Pieces, OneCall)) : "-");
+        cells.push_back(percent(r.RatioOfMedians(Win32One, OneCall)));
+        cells.push_back(percent(r.RatioOfMedians(Win32Pieces, Pieces)));
         cells.push_back(r.agreement);
         table.rows.push_back(cells);
     }
@@ -313,44 +309,103 @@ std::vector<std::string> targetsOf(const std::vector<Row> &rows) {
         const bool met = atMost ? value <= bound : value >= bound;
         lines.push_back((met ? "met      " : "NOT MET  ") + what + ": " + shown);
     };
-    double worstCost = 0;
-    std::string worstRow = "-";
-    for (const Row &r : rows) {
-        const bool detection = r.conversion.rfind("DetectCharset", 0) == 0;
-        const bool isoIn = r.conversion == "ISO-2022-JP -> Shift_JIS";
-        if (r.text == "Japanese") {
-            const double vsPeer = r.RatioToBestPeer(OneCall);
-            check(r.conversion + ", Japanese, >= 3x " + (detection ? "uchardet" : "iconv, ICU"),
-                  vsPeer, 3, times(vsPeer));
-        }
-        if (r.text == "ASCII") {
-            const double bound = isoIn ? 0.25 : 0.5;
-            const double vsMemcpy = r.Ratio(OneCall, Memcpy);
-            check(r.conversion + ", ASCII, >= " + percent(bound) + " of memcpy", vsMemcpy, bound,
-                  percent(vsMemcpy));
-        }
-        if (r.Has(Pieces)) {
-            const double cost = 1 - r.Ratio(Pieces, OneCall);
-            if (cost >= worstCost) {
-                worstCost = cost;
-                worstRow = r.conversion + ", " + r.text;
+    // The least of a ratio over the rows, with the row it comes from.
+    struct Worst {
+        double value = 1e300;
+        std::string row = "-";
+        void Take(double v, const Row &r, const std::string &which) {
+            if (v < value) {
+                value = v;
+                row = r.conversion + ", " + r.text + which;
             }
         }
+    };
+    Worst pieces, bits32;
+    for (const Row &r : rows) {
+        const bool detection = r.conversion.rfind("DetectCharset", 0) == 0;
+        const double vsPeer = r.RatioToBestPeer(OneCall);
+        if (detection && r.text == "Japanese")
+            check(r.conversion + ", Japanese, >= 3x uchardet", vsPeer, 3, times(vsPeer));
+        // UTF-8 has a bound on Japanese text only.
+        const bool utf8 = r.conversion.find("UTF-8") != std::string::npos;
+        const double least = utf8 ? 5 : r.text == "Japanese" ? 8 : r.text == "kanji-dense" ? 12 : 4;
+        if (!detection && r.text != "ASCII" && (!utf8 || r.text == "Japanese"))
+            check(r.conversion + ", " + r.text + ", >= " + bench::Fixed(least, 0) +
+                      "x the fastest of iconv and ICU",
+                  vsPeer, least, times(vsPeer));
+        if (r.text == "ASCII") {
+            const double vsMemcpy = r.Ratio(OneCall, Memcpy);
+            check(r.conversion + ", ASCII, >= 80% of memcpy", vsMemcpy, 0.8, percent(vsMemcpy));
+            if (r.Has(Pieces)) {
+                const double piecesVsMemcpy = r.Ratio(Pieces, Memcpy);
+                check(r.conversion + ", ASCII in 4 KiB pieces, >= 80% of memcpy", piecesVsMemcpy,
+                      0.8, percent(piecesVsMemcpy));
+            }
+        }
+        if (r.Has(Pieces))
+            pieces.Take(r.Ratio(Pieces, OneCall), r, "");
+        if (r.Has(Win32One))
+            bits32.Take(r.RatioOfMedians(Win32One, OneCall), r, "");
+        if (r.Has(Win32Pieces))
+            bits32.Take(r.RatioOfMedians(Win32Pieces, Pieces), r, ", 4 KiB pieces");
     }
-    check("4 KiB pieces cost <= 10% against one call (worst row)", worstCost, 0.10,
-          percent(worstCost) + " (" + worstRow + ")", true);
+    check("4 KiB pieces within 10% of one call (worst row)", 1 - pieces.value, 0.10,
+          percent(1 - pieces.value) + " slower (" + pieces.row + ")", true);
+    if (bits32.row != "-")
+        check("32-bit DLL under Wine, >= 70% of x86-64 (worst row)", bits32.value, 0.7,
+              percent(bits32.value) + " (" + bits32.row + ")");
+    else
+        lines.push_back("NOT RUN  32-bit DLL under Wine, >= 70% of x86-64 (no --rows32)");
     return lines;
+}
+
+// Runs the 32-bit rows program on a row right after the row's own rounds,
+// so that both see the machine alike: the command, then the folder of the
+// row's input as Wine sees it (drive Z: is /). Its figures join the row;
+// the result is its compiler's description, empty when it failed.
+std::string measure32Bit(Row &row, const std::string &command, const std::string &outFolder) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::absolute(fs::path(outFolder) / "rows32");
+    std::error_code made;
+    fs::create_directories(folder, made);
+    std::ofstream(folder / "row.in", std::ios::binary) << row.job.input;
+    std::ofstream(folder / "rows.txt") << "row.in " << row.job.kind << ' ' << row.job.charset << ' '
+                                       << row.job.hankakuKana << '\n';
+    std::string windowsFolder = "Z:" + folder.string();
+    std::replace(windowsFolder.begin(), windowsFolder.end(), '/', '\\');
+    FILE *pipe = popen((command + " '" + windowsFolder + "'").c_str(), "r");
+    if (pipe == nullptr)
+        return {};
+    std::string compiler;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        const std::string text = line;
+        if (text.rfind("compiler ", 0) == 0) {
+            compiler = text.substr(9, text.find_last_not_of("\r\n") - 8);
+            continue;
+        }
+        std::istringstream fields(text);
+        std::string file, which;
+        if (!(fields >> file >> which))
+            continue;
+        bench::Rounds &figures = row.mbps[which == "one" ? Win32One : Win32Pieces];
+        for (double mbps = 0; fields >> mbps;)
+            figures.push_back(mbps);
+    }
+    return pclose(pipe) == 0 ? compiler : std::string{};
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    std::string outFolder = ".", only, catalogs = "/usr/share/locale/ja/LC_MESSAGES";
+    std::string outFolder = ".", only, rows32, catalogs = "/usr/share/locale/ja/LC_MESSAGES";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
             outFolder = argv[++i];
         else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
             only = argv[++i];
+        else if (std::strcmp(argv[i], "--rows32") == 0 && i + 1 < argc)
+            rows32 = argv[++i];
         else
             catalogs = argv[i];
     }
@@ -385,20 +440,40 @@ int main(int argc, char **argv) {
         return (conversion + ", " + text).find(only) != std::string::npos;
     };
     std::vector<Row> rows;
+    std::string compiler32;
+    bool failed32 = false;
+    const auto add = [&](Row row) {
+        if (!rows32.empty() && !failed32) {
+            compiler32 = measure32Bit(row, rows32, outFolder);
+            failed32 = compiler32.empty();
+        }
+        rows.push_back(std::move(row));
+    };
     for (const Conversion &conversion : conversions)
         for (const bench::Text &text : texts)
             if (wanted(conversion.name, text.name))
-                rows.push_back(measureConversion(conversion, text));
+                add(measureConversion(conversion, text));
     for (const bench::Text &text : texts)
         if (wanted(DetectShiftJis, text.name))
-            rows.push_back(measureDetection(DetectShiftJis, text.sjis, text.name));
+            add(measureDetection(DetectShiftJis, text.sjis, text.name));
     // ASCII is the same bytes in EUC-JP; an ISO-2022-JP text is decided at
     // its first ESC.
     for (const bench::Text &text : texts)
         if (text.name != "ASCII" && wanted(DetectEucJp, text.name))
-            rows.push_back(measureDetection(
+            add(measureDetection(
                 DetectEucJp, bench::IconvAll("SHIFT_JIS", "EUC-JP", text.sjis).value(), text.name));
 
+    std::string caption32;
+    if (failed32) {
+        std::fprintf(stderr, "nelkaconv_bench: the 32-bit rows failed: %s\n", rows32.c_str());
+        return 1;
+    }
+    if (!rows32.empty()) {
+        caption32 = " 32-bit: each row again with nelkaconv.dll (" + compiler32 +
+                    ", i686 with SSE2) under Wine on the same machine, right after the row; "
+                    "its ratios are of the medians.";
+        std::printf("%s\n\n", caption32.c_str());
+    }
     const bench::Table table = tableOf(rows);
     table.Print();
     const std::vector<std::string> targets = targetsOf(rows);
@@ -406,7 +481,7 @@ int main(int argc, char **argv) {
     for (const std::string &line : targets)
         std::printf("  %s\n", line.c_str());
 
-    std::string markdown = caption + "\n\n" + table.Markdown() + "\nTargets:\n\n";
+    std::string markdown = caption + caption32 + "\n\n" + table.Markdown() + "\nTargets:\n\n";
     for (const std::string &line : targets)
         markdown += "    " + line + "\n";
     std::error_code made;

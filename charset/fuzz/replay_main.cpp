@@ -1,6 +1,6 @@
 // Runs a fuzz target on saved inputs, without libFuzzer: each argument is a
 // file or a folder of files. Lets every build replay the corpus and the
-// findings that became tests.
+// findings that became tests, each on every code path of the targets.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -18,9 +18,14 @@ int replay(const std::filesystem::path &file) {
         std::fprintf(stderr, "cannot read %s\n", file.string().c_str());
         return 1;
     }
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+    if (!bytes.empty()) {
+        // The lowest bit of the first byte picks the targets' code path;
+        // each input runs both ways.
+        bytes[0] ^= 1;
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
+    }
     return 0;
 }
 

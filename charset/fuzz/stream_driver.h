@@ -9,6 +9,7 @@
 
 #include "differential.h"
 #include "nelkaconv.h"
+#include "vector_path.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,8 +27,8 @@ namespace fuzz {
     std::abort();
 }
 
-// The choices come from the input's first 8 bytes, the text from the rest,
-// so that the fuzzer mutates both.
+// The choices (and the path of the block code) come from the input's first 8
+// bytes, the text from the rest, so that the fuzzer mutates both.
 class Choices {
   public:
     explicit Choices(std::uint64_t seed) : x_(seed | 1) {}
@@ -87,6 +88,10 @@ template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
     const std::size_t header = size < 8 ? size : 8;
     std::memcpy(&seed, data, header);
     Choices choose(seed);
+    // The block code's path from the seed's lowest bit, which the choices
+    // leave unused: the same calls on every path the build has.
+    nelkaconv::ActivePath = nelkaconv::BuiltPaths[seed % (sizeof nelkaconv::BuiltPaths /
+                                                          sizeof nelkaconv::BuiltPaths[0])];
     const std::uint8_t *text = data + header;
     const std::size_t textSize = size - header;
 

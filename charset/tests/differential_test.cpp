@@ -8,11 +8,13 @@
 // count written, output bytes, state or replacement count fails the test.
 #include "differential.h"
 #include "hex.h"
+#include "vector_path.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -248,48 +250,54 @@ template <class Stream> std::string runStream(Rng &rng, const Bytes &text) {
 
 constexpr int StreamsPerSeed = 400;
 
-class Differential : public testing::TestWithParam<unsigned> {};
+// Each seed on every path of the block code the build has.
+class Differential : public testing::TestWithParam<std::tuple<unsigned, nelkaconv::VectorPath>> {
+  protected:
+    void SetUp() override { nelkaconv::ActivePath = std::get<1>(GetParam()); }
+    void TearDown() override { nelkaconv::ActivePath = nelkaconv::FastestPath; }
+    static unsigned Seed() { return std::get<0>(GetParam()); }
+};
 
 TEST_P(Differential, OutputConvertersMatchTheReference) {
-    Rng rng(GetParam());
+    Rng rng(Seed());
     for (int stream = 0; stream < StreamsPerSeed; ++stream) {
         const Bytes text = randomText(rng);
         const std::string difference = runStream<CharsetStreamOut>(rng, text);
-        ASSERT_EQ(difference, "") << "seed " << GetParam() << ", stream " << stream;
+        ASSERT_EQ(difference, "") << "seed " << Seed() << ", stream " << stream;
     }
 }
 
 TEST_P(Differential, InputConvertersMatchTheReference) {
-    Rng rng(GetParam() + 1000);
+    Rng rng(Seed() + 1000);
     for (int stream = 0; stream < StreamsPerSeed; ++stream) {
         const Bytes text = randomText(rng);
         const std::string difference = runStream<CharsetStreamIn>(rng, text);
-        ASSERT_EQ(difference, "") << "seed " << GetParam() + 1000 << ", stream " << stream;
+        ASSERT_EQ(difference, "") << "seed " << Seed() + 1000 << ", stream " << stream;
     }
 }
 
 TEST_P(Differential, Utf8OutputMatchesTheReference) {
-    Rng rng(GetParam() + 4000);
+    Rng rng(Seed() + 4000);
     for (int stream = 0; stream < StreamsPerSeed; ++stream) {
         const Bytes text = randomText(rng);
         const std::string difference = runStream<CharsetStreamUtf8Out>(rng, text);
-        ASSERT_EQ(difference, "") << "seed " << GetParam() + 4000 << ", stream " << stream;
+        ASSERT_EQ(difference, "") << "seed " << Seed() + 4000 << ", stream " << stream;
     }
 }
 
 TEST_P(Differential, Utf8InputMatchesTheReference) {
-    Rng rng(GetParam() + 5000);
+    Rng rng(Seed() + 5000);
     for (int stream = 0; stream < StreamsPerSeed; ++stream) {
         const Bytes text = randomText(rng);
         const std::string difference = runStream<CharsetStreamUtf8In>(rng, text);
-        ASSERT_EQ(difference, "") << "seed " << GetParam() + 5000 << ", stream " << stream;
+        ASSERT_EQ(difference, "") << "seed " << Seed() + 5000 << ", stream " << stream;
     }
 }
 
 // Every window of a text, at every offset and many lengths, so that the ends
 // of the detector's blocks fall everywhere.
 TEST_P(Differential, DetectionMatchesTheReference) {
-    Rng rng(GetParam() + 2000);
+    Rng rng(Seed() + 2000);
     for (int text = 0; text < StreamsPerSeed / 4; ++text) {
         const Bytes bytes = randomText(rng);
         const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
@@ -300,7 +308,7 @@ TEST_P(Differential, DetectionMatchesTheReference) {
                                                : pick(rng, 0, size - offset);
             ASSERT_EQ(DetectCharset(data + offset, length),
                       nelkaconv::reference::DetectCharset(data + offset, length))
-                << "seed " << GetParam() + 2000 << ", text " << text << ", bytes "
+                << "seed " << Seed() + 2000 << ", text " << text << ", bytes "
                 << harness::hex(bytes.substr(static_cast<std::size_t>(offset),
                                              static_cast<std::size_t>(length)),
                                 200);
@@ -332,7 +340,7 @@ Bytes eucLikeText(Rng &rng) {
 }
 
 TEST_P(Differential, DetectionMatchesTheReferenceOnBlocksOfPairs) {
-    Rng rng(GetParam() + 3000);
+    Rng rng(Seed() + 3000);
     for (int text = 0; text < StreamsPerSeed; ++text) {
         const Bytes bytes = eucLikeText(rng);
         const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
@@ -340,13 +348,19 @@ TEST_P(Differential, DetectionMatchesTheReferenceOnBlocksOfPairs) {
         for (int offset = 0; offset < 3 && offset < size; ++offset) {
             ASSERT_EQ(DetectCharset(data + offset, size - offset),
                       nelkaconv::reference::DetectCharset(data + offset, size - offset))
-                << "seed " << GetParam() + 3000 << ", text " << text << ", bytes "
+                << "seed " << Seed() + 3000 << ", text " << text << ", bytes "
                 << harness::hex(bytes.substr(static_cast<std::size_t>(offset)), 600);
         }
     }
 }
 
 // Separate seeds so that CTest runs them in parallel.
-INSTANTIATE_TEST_SUITE_P(Seeds, Differential, testing::Range(1u, 9u));
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, Differential,
+    testing::Combine(testing::Range(1u, 9u), testing::ValuesIn(nelkaconv::BuiltPaths)),
+    [](const testing::TestParamInfo<Differential::ParamType> &param) {
+        const bool sse2 = std::get<1>(param.param) == nelkaconv::VectorPath::Sse2;
+        return std::to_string(std::get<0>(param.param)) + (sse2 ? "_sse2" : "_portable");
+    });
 
 } // namespace

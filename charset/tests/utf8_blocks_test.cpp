@@ -41,16 +41,16 @@ BlockMask walkedPairStarts(const unsigned char *block) {
 
 TEST(Utf8Blocks, PairStartsAreWhereAWalkFindsThem) {
     for (const auto &block : randomBlocks()) {
-        ASSERT_EQ(nelkaconv::PairStarts(nelkaconv::portable::LeadBytesOf(block.data())) &
+        ASSERT_EQ(nelkaconv::PairStarts(nelkaconv::PortableBlocks::LeadBytesOf(block.data())) &
                       nelkaconv::StartsMask,
                   walkedPairStarts(block.data()) & nelkaconv::StartsMask);
     }
 }
 
-#if defined(NELKACONV_UTF8_SSE2)
+#if defined(NELKACONV_SSE2)
 TEST(Utf8Blocks, Sse2GivesThePortableBits) {
-    namespace portable = nelkaconv::portable;
-    namespace sse2 = nelkaconv::sse2;
+    using portable = nelkaconv::PortableBlocks;
+    using sse2 = nelkaconv::Sse2Blocks;
     for (const auto &block : randomBlocks()) {
         const unsigned char *b = block.data();
         const nelkaconv::Utf8Kinds fast = sse2::KindsOf(b), plain = portable::KindsOf(b);

@@ -90,12 +90,13 @@ TEST_F(GuideExports, BothGuideExportsHandTheEngineTheSameRecord) {
     const auto lines = journalFrom(mark);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "client 1: TqChangeStatusWindow(0x00010000, record) = 1");
-    EXPECT_EQ(lines[1],
-              R"(client 1: status window (guide): "Ready \"now\"" [Play | (null) | Men\x83\x86])");
+    // A text beyond ASCII adds the texts decoded from the process's code page.
+    const std::string guide = R"("Ready \"now\"" [Play | (null) | Men\x83\x86])" +
+                              journalCodePage() + R"("Ready \"now\"" [Play | (null) | Men)" +
+                              journalDecoded("\x83\x86") + "]";
+    EXPECT_EQ(lines[1], "client 1: status window (guide): " + guide);
     EXPECT_EQ(lines[3], "client 1: TqChangeStatusWindowOnShift(0x00010000, record) = 1");
-    EXPECT_EQ(
-        lines[4],
-        R"(client 1: shifted status window (guide): "Ready \"now\"" [Play | (null) | Men\x83\x86])");
+    EXPECT_EQ(lines[4], "client 1: shifted status window (guide): " + guide);
     const auto expected = guideRecordBytes(status, play, nullptr, menu);
     EXPECT_EQ(journalBytes(lines[2]), expected);
     EXPECT_EQ(journalBytes(lines[5]), expected);

@@ -120,7 +120,8 @@ TEST_F(ListViewTest, BothExportsHandTheEngineTheSameListRecord) {
          {R"(status window (list): "Tracks \"live\"", 3 items, params 0x11111111 0x22222222 0x33333333 0x44444444)",
           R"(item 0: "One" [0x0000000a | 0x0000000b | 0x0000000c])",
           R"(item 1: (null) [0xffffffff | 0x80000000 | 0x7fffffff])",
-          R"(item 2: "Dr\x83\x86" [0x00000000 | 0x00000000 | 0x00000000])"}},
+          R"(item 2: "Dr\x83\x86" [0x00000000 | 0x00000000 | 0x00000000])" + journalCodePage() +
+              "\"Dr" + journalDecoded("\x83\x86") + "\""}},
         // Nothing is checked on this path: the engine gets what it was given.
         {nullptr,
          nullptr,

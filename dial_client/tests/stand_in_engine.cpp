@@ -124,6 +124,21 @@ LSTATUS setRegistryValue(HKEY key, const char *name, const std::string &bytes, D
                           DWORD(bytes.size()));
 }
 
+std::string journalCodePage() {
+    return " = cp" + std::to_string(GetACP()) + " ";
+}
+
+std::string journalDecoded(const std::string &text) {
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(std::size_t(MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()),
+                                                wide.data(), int(wide.size()))));
+    std::string decoded(4 * wide.size(), '\0');
+    decoded.resize(
+        std::size_t(WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), decoded.data(),
+                                        int(decoded.size()), nullptr, nullptr)));
+    return decoded;
+}
+
 Bytes journalBytes(const std::string &line) {
     Bytes bytes;
     const std::size_t start = line.find("bytes: ");

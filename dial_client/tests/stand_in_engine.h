@@ -64,6 +64,13 @@ class StandInEngineTest : public ::testing::Test {
 // the byte after the counted ones is a NUL; a guard byte there keeps it out.
 LSTATUS setRegistryValue(HKEY key, const char *name, const std::string &bytes, DWORD type);
 
+// What a journal line puts between a text beyond ASCII and the text decoded:
+// " = cp932 " under code page 932.
+std::string journalCodePage();
+// A text decoded as a journal line shows it: from the process's ANSI code
+// page into UTF-8 (for texts without quotes, backslashes or control codes).
+std::string journalDecoded(const std::string &text);
+
 // The bytes of a journal line "... bytes: 0a 1b ...".
 Bytes journalBytes(const std::string &line);
 

@@ -63,6 +63,8 @@ int main(void) {
            Quorda_SetShiftGuideState(dial, "Shifted", "Back", "Skip", "Exit"));
     report(dial, "Quorda_SetListViewState(\"Tracks\", 3 items)",
            Quorda_SetListViewState(dial, "Tracks", tracks, 3, 0, 0, 0, 0));
+    report(dial, "Quorda_ChangeListViewStateDefaultItemNumber(2)",
+           Quorda_ChangeListViewStateDefaultItemNumber(dial, 2));
     report(dial, "Quorda_SetShiftListViewState(\"Tracks\", 3 items)",
            Quorda_SetShiftListViewState(dial, "Tracks", tracks, 3, 0, 0, 0, 0));
     report(dial, "Quorda_SetLauncherState()", Quorda_SetLauncherState(dial));

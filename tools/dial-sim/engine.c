@@ -7,6 +7,7 @@
 #include "engine_entry_points.h"
 #include "journal.h"
 #include "record_journal.h"
+#include "record_report.h"
 #include "sim_options.h"
 
 #include <windows.h>
@@ -95,6 +96,8 @@ EngineClient *QUORDA_CALL TqOpenQuorda(int32_t openParam, uint32_t form,
     clientName(client, who, sizeof who);
     journalCall(who, "%s(0x%08x, 0x%08x, record) = %s", __func__, (uint32_t)openParam, form, who);
     journalStatusRecord(who, "status window", form, record);
+    reportValue(SimReportOpen, client->clientId, 0, 1, (uint32_t)openParam);
+    reportStatusRecord(client->clientId, 0, 1, form, record);
     return client;
 }
 
@@ -105,14 +108,17 @@ int32_t QUORDA_CALL TqCloseQuorda(EngineClient *client) {
     char who[32];
     clientName(client, who, sizeof who);
     journalCall(who, "%s() = %d", __func__, result);
+    reportValue(SimReportClose, client->clientId, 0, result, 0);
     /* The client is gone whatever the result: quordakit never uses it again. */
     client->engineOwned[0] = 0;
     HeapFree(GetProcessHeap(), 0, client);
     return result;
 }
 
-static int32_t changeStatusWindow(const char *entryPoint, const char *window, EngineClient *client,
-                                  uint32_t form, const void *record) {
+/* shifted: the state whose window it is, for the simulator; a window that is
+ * neither state's is not shown there. */
+static int32_t changeStatusWindow(const char *entryPoint, const char *window, int shifted,
+                                  EngineClient *client, uint32_t form, const void *record) {
     if (!knownClient(client, entryPoint))
         return 0;
     const int32_t result = resultOf(client, entryPoint);
@@ -120,21 +126,23 @@ static int32_t changeStatusWindow(const char *entryPoint, const char *window, En
     clientName(client, who, sizeof who);
     journalCall(who, "%s(0x%08x, record) = %d", entryPoint, form, result);
     journalStatusRecord(who, window, form, record);
+    if (shifted >= 0)
+        reportStatusRecord(client->clientId, (uint32_t)shifted, result, form, record);
     return result;
 }
 
 int32_t QUORDA_CALL TqChangeStatusWindow(EngineClient *client, uint32_t form, const void *record) {
-    return changeStatusWindow(__func__, "status window", client, form, record);
+    return changeStatusWindow(__func__, "status window", 0, client, form, record);
 }
 
 int32_t QUORDA_CALL TqChangeStatusWindowOnShift(EngineClient *client, uint32_t form,
                                                 const void *record) {
-    return changeStatusWindow(__func__, "shifted status window", client, form, record);
+    return changeStatusWindow(__func__, "shifted status window", 1, client, form, record);
 }
 
 int32_t QUORDA_CALL TqChangeStatusWindowAsMenu(EngineClient *client, uint32_t form,
                                                const void *record) {
-    return changeStatusWindow(__func__, "menu status window", client, form, record);
+    return changeStatusWindow(__func__, "menu status window", -1, client, form, record);
 }
 
 int32_t QUORDA_CALL TqGetVersion(EngineClient *client, uint32_t *version) {
@@ -151,12 +159,14 @@ int32_t QUORDA_CALL TqGetVersion(EngineClient *client, uint32_t *version) {
     /* Written on failure too: a caller must go by the result, not the word. */
     *version = word;
     journalCall(who, "%s(word) = %d, word 0x%08x", __func__, result, word);
+    reportValue(SimReportVersion, client->clientId, 0, result, word);
     return result;
 }
 
-/* An entry point that takes the client and, when hasValue, one 32-bit value. */
-static int32_t valueCall(const char *entryPoint, EngineClient *client, int hasValue,
-                         int32_t value) {
+/* An entry point that takes the client and, when hasValue, one 32-bit value;
+ * shown in the simulator as a report of the kind, for the state shifted. */
+static int32_t valueCall(const char *entryPoint, SimReportKind kind, uint32_t shifted,
+                         EngineClient *client, int hasValue, int32_t value) {
     if (!knownClient(client, entryPoint))
         return 0;
     const int32_t result = resultOf(client, entryPoint);
@@ -166,35 +176,37 @@ static int32_t valueCall(const char *entryPoint, EngineClient *client, int hasVa
         journalCall(who, "%s(0x%08x) = %d", entryPoint, (uint32_t)value, result);
     else
         journalCall(who, "%s() = %d", entryPoint, result);
+    if (kind != SimReportNone)
+        reportValue(kind, client->clientId, shifted, result, (uint32_t)value);
     return result;
 }
 
 int32_t QUORDA_CALL TqChangeListViewDefaultItem(EngineClient *client, int32_t itemNumber) {
-    return valueCall(__func__, client, 1, itemNumber);
+    return valueCall(__func__, SimReportDefaultItem, 0, client, 1, itemNumber);
 }
 
 int32_t QUORDA_CALL TqChangeListViewDefaultItemOnShift(EngineClient *client, int32_t itemNumber) {
-    return valueCall(__func__, client, 1, itemNumber);
+    return valueCall(__func__, SimReportDefaultItem, 1, client, 1, itemNumber);
 }
 
 int32_t QUORDA_CALL TqEnableModalDlgEmulation(EngineClient *client, int32_t enable) {
-    return valueCall(__func__, client, 1, enable);
+    return valueCall(__func__, SimReportModalDialog, 0, client, 1, enable);
 }
 
 int32_t QUORDA_CALL TqEnableCancelButtonEvent(EngineClient *client, int32_t enable) {
-    return valueCall(__func__, client, 1, enable);
+    return valueCall(__func__, SimReportCancelButton, 0, client, 1, enable);
 }
 
 int32_t QUORDA_CALL TqMoveToLaunchState(EngineClient *client) {
-    return valueCall(__func__, client, 0, 0);
+    return valueCall(__func__, SimReportLauncher, 0, client, 0, 0);
 }
 
 int32_t QUORDA_CALL TqCaptureMessage(EngineClient *client) {
-    return valueCall(__func__, client, 0, 0);
+    return valueCall(__func__, SimReportNone, 0, client, 0, 0);
 }
 
 int32_t QUORDA_CALL TqReleaseCapture(EngineClient *client) {
-    return valueCall(__func__, client, 0, 0);
+    return valueCall(__func__, SimReportNone, 0, client, 0, 0);
 }
 
 int32_t QUORDA_CALL TqGetLastErrorCode(EngineClient *client) {

@@ -85,6 +85,74 @@ void lineAppendQuotedField(JournalLine *line, const char *field, size_t size) {
     lineAppend(line, memchr(field, '\0', size) != NULL ? "\"" : "\" (unterminated)");
 }
 
+int textNeedsDecoding(const char *text, size_t size) {
+    const unsigned char *p = (const unsigned char *)text;
+    for (size_t i = 0; p != NULL && i < size && p[i] != '\0'; ++i)
+        if (p[i] < 0x20 || p[i] >= 0x7F)
+            return 1;
+    return 0;
+}
+
+void lineAppendCodePage(JournalLine *line) {
+    lineAppend(line, " = cp%u ", GetACP());
+}
+
+/* A character of the decoded text: escaped as the quoted forms escape its
+ * byte, when it is the quote, the backslash or a control character (C0, DEL
+ * or C1), else in UTF-8. */
+static void lineAppendCharacter(JournalLine *line, const wchar_t *character, int units) {
+    const unsigned code = character[0];
+    if (code == '"' || code == '\\') {
+        lineAppend(line, "\\%c", (int)code);
+        return;
+    }
+    if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
+        lineAppend(line, "\\x%02x", code);
+        return;
+    }
+    char utf8[8];
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, character, units, utf8, sizeof utf8, NULL, NULL);
+    lineAppend(line, "%.*s", length, utf8);
+}
+
+void lineAppendDecodedBare(JournalLine *line, const char *text, size_t size) {
+    if (text == NULL) {
+        lineAppend(line, "(null)");
+        return;
+    }
+    const char *end = memchr(text, '\0', size);
+    size_t length = end != NULL ? (size_t)(end - text) : size;
+    if (length > JOURNAL_LINE_CAPACITY)
+        length = JOURNAL_LINE_CAPACITY;
+    wchar_t wide[JOURNAL_LINE_CAPACITY];
+    const int units =
+        MultiByteToWideChar(CP_ACP, 0, text, (int)length, wide, JOURNAL_LINE_CAPACITY);
+    for (int i = 0; i < units;) {
+        const int pair =
+            i + 1 < units && IS_HIGH_SURROGATE(wide[i]) && IS_LOW_SURROGATE(wide[i + 1]);
+        lineAppendCharacter(line, wide + i, pair ? 2 : 1);
+        i += pair ? 2 : 1;
+    }
+}
+
+void lineAppendDecoded(JournalLine *line, const char *text, size_t size) {
+    if (text == NULL) {
+        lineAppend(line, "(null)");
+        return;
+    }
+    lineAppend(line, "\"");
+    lineAppendDecodedBare(line, text, size);
+    lineAppend(line, "\"");
+}
+
+void lineAppendReadable(JournalLine *line, const char *text, size_t size) {
+    if (!textNeedsDecoding(text, size))
+        return;
+    lineAppendCodePage(line);
+    lineAppendDecoded(line, text, size);
+}
+
 void lineAppendBytes(JournalLine *line, const void *bytes, size_t count) {
     const unsigned char *p = bytes;
     for (size_t i = 0; i < count; ++i) {

@@ -30,6 +30,20 @@ void lineAppendBare(JournalLine *line, const char *text);
 /* A text in a fixed field of size bytes, in double quotes: up to its
  * terminating zero, or the whole field marked as unterminated. */
 void lineAppendQuotedField(JournalLine *line, const char *field, size_t size);
+/* Whether a text (of at most size bytes, up to its terminating zero) holds a
+ * byte that the quoted forms escape as a number: a line with such a text
+ * adds the text decoded, after " = cp932 " (the process's ANSI code page,
+ * lineAppendCodePage). */
+int textNeedsDecoding(const char *text, size_t size);
+void lineAppendCodePage(JournalLine *line);
+/* The text decoded from the ANSI code page, in UTF-8 and double quotes, with
+ * the quote, the backslash and control characters escaped as the quoted
+ * forms escape them; or (null). */
+void lineAppendDecoded(JournalLine *line, const char *text, size_t size);
+/* The text decoded without quotes. */
+void lineAppendDecodedBare(JournalLine *line, const char *text, size_t size);
+/* " = cp932 " and the decoded text, when the text needs it. */
+void lineAppendReadable(JournalLine *line, const char *text, size_t size);
 /* Bytes as two-digit hex numbers separated by blanks. */
 void lineAppendBytes(JournalLine *line, const void *bytes, size_t count);
 

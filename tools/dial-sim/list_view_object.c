@@ -1,6 +1,7 @@
 #include "list_view_object.h"
 
 #include "server_journal.h"
+#include "server_report.h"
 #include "sim_options.h"
 
 typedef struct ListViewObject {
@@ -66,6 +67,7 @@ static HRESULT STDMETHODCALLTYPE objectSetListView(IListViewServer *This, ULONG 
     }
     const HRESULT status = simListViewStatus();
     journalSetListView(clientId, record, itemCount, items, status);
+    reportSetListView(clientId, record, itemCount, items, status);
     InterlockedDecrement(&callsRunning);
     SetEvent(activity);
     return status;

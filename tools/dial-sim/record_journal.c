@@ -4,6 +4,7 @@
 #include "records.h"
 
 #include <stddef.h>
+#include <stdint.h>
 
 static void journalGuide(const char *who, const char *window, const GuideRecord *guide) {
     JournalLine line;
@@ -17,6 +18,19 @@ static void journalGuide(const char *who, const char *window, const GuideRecord 
     lineAppend(&line, " | ");
     lineAppendBare(&line, guide->label3);
     lineAppend(&line, "]");
+    const char *const texts[] = {guide->statusText, guide->label1, guide->label2, guide->label3};
+    int decode = 0;
+    for (size_t i = 0; i < sizeof texts / sizeof *texts; ++i)
+        decode |= textNeedsDecoding(texts[i], SIZE_MAX);
+    if (decode) {
+        lineAppendCodePage(&line);
+        lineAppendDecoded(&line, texts[0], SIZE_MAX);
+        for (size_t i = 1; i < sizeof texts / sizeof *texts; ++i) {
+            lineAppend(&line, i == 1 ? " [" : " | ");
+            lineAppendDecodedBare(&line, texts[i], SIZE_MAX);
+        }
+        lineAppend(&line, "]");
+    }
     journalWrite(&line);
 
     lineClear(&line);
@@ -34,6 +48,7 @@ static void journalList(const char *who, const char *window, const ListRecord *l
     lineAppend(&line, ", %d items, params 0x%08x 0x%08x 0x%08x 0x%08x", list->itemCount,
                (uint32_t)list->listParam1, (uint32_t)list->listParam2, (uint32_t)list->listParam3,
                (uint32_t)list->listParam4);
+    lineAppendReadable(&line, list->title, SIZE_MAX);
     journalWrite(&line);
 
     lineClear(&line);
@@ -48,6 +63,7 @@ static void journalList(const char *who, const char *window, const ListRecord *l
         lineAppendQuoted(&line, item->itemText);
         lineAppend(&line, " [0x%08x | 0x%08x | 0x%08x]", (uint32_t)item->itemParam0,
                    (uint32_t)item->itemParam1, (uint32_t)item->itemParam2);
+        lineAppendReadable(&line, item->itemText, SIZE_MAX);
         journalWrite(&line);
     }
 }

@@ -22,6 +22,7 @@ static void journalRecord(JournalBatch *batch, const ServerListRecord *record) {
                (unsigned long)record->listParam1, (unsigned long)record->listParam2,
                (unsigned long)record->listParam3, (unsigned long)record->listParam4,
                record->formWord, record->listAuxWord);
+    lineAppendReadable(&line, record->title, sizeof record->title);
     journalBatchAdd(batch, &line);
 
     lineClear(&line);
@@ -37,6 +38,7 @@ static void journalItem(JournalBatch *batch, LONG index, const ServerListItemRec
     lineAppendQuotedField(&line, item->fittedText, sizeof item->fittedText);
     lineAppend(&line, " [0x%08lx | 0x%08lx]", (unsigned long)item->itemParam1,
                (unsigned long)item->itemParam2);
+    lineAppendReadable(&line, item->fittedText, sizeof item->fittedText);
     journalBatchAdd(batch, &line);
 
     lineClear(&line);

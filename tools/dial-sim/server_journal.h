@@ -1,7 +1,8 @@
 /*
  * Journal lines for what the stand-in list-view server receives: each call
  * with its client and status, the list record and every item, each decoded
- * for a person and again as its bytes exactly as they arrived.
+ * for a person (with texts beyond ASCII decoded as record_journal.h shows)
+ * and again as its bytes exactly as they arrived.
  */
 #ifndef DIAL_SIM_SERVER_JOURNAL_H
 #define DIAL_SIM_SERVER_JOURNAL_H

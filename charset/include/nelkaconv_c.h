@@ -1,0 +1,162 @@
+/*
+ * nelkaconv's C interface: the functions and converters of nelkaconv.h for C
+ * hosts (C89 and later) and for other languages' foreign-function interfaces.
+ *
+ * Each function does what the C++ function or member named beside it does,
+ * under the calling contract written at CharsetStream in nelkaconv.h; an int
+ * charset is a NelkaCharset value, and the NELKA_CHARSET_ constants below are
+ * those values.
+ *
+ * The host provides a converter's storage: a nelka_stream_ struct declared
+ * anywhere (on its stack, inside its own structs, in static storage), whose
+ * members are the library's. Its size and alignment are those of the struct
+ * as the platform's C compiler lays it out: for nelka_stream_out and
+ * nelka_stream_in 12 and 4 bytes on 32-bit platforms, 16 and 8 on 64-bit ones;
+ * for the UTF-8 converters 16 and 4, 24 and 8. An _init function makes a
+ * converter in it before any other call; there is nothing to release.
+ * Nothing allocates. Copy a converter with its _copy function, not by
+ * copying the bytes.
+ *
+ * On Windows every function is __cdecl and exported by nelkaconv.dll under
+ * its plain name.
+ */
+#ifndef NELKACONV_C_H
+#define NELKACONV_C_H
+
+#if defined(_WIN32)
+#define NELKA_C_CALL __cdecl
+#if defined(NELKACONV_BUILD)
+#define NELKA_C_API __declspec(dllexport)
+#else
+#define NELKA_C_API __declspec(dllimport)
+#endif
+#else
+#define NELKA_C_CALL
+#define NELKA_C_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The NelkaCharset values. */
+#define NELKA_CHARSET_US_ASCII 0
+#define NELKA_CHARSET_ISO_8859 1
+#define NELKA_CHARSET_SHIFT_JIS 2
+#define NELKA_CHARSET_EUC_JP 3
+#define NELKA_CHARSET_ISO_2022_JP 4
+#define NELKA_CHARSET_UNDETERMINED 5
+#define NELKA_CHARSET_UTF8 6
+
+/* CharsetStream::OutputReserve: the bytes at the end of every output buffer
+ * that a call holds back, and so the smallest dstSize. */
+#define NELKA_OUTPUT_RESERVE 12
+
+/* Storage for a CharsetStreamOut (Shift_JIS to EUC-JP or ISO-2022-JP). */
+typedef struct nelka_stream_out {
+    void *opaque_pointer;
+    unsigned char opaque_bytes[5];
+} nelka_stream_out;
+
+/* Storage for a CharsetStreamIn (EUC-JP or ISO-2022-JP to Shift_JIS). */
+typedef struct nelka_stream_in {
+    void *opaque_pointer;
+    unsigned char opaque_bytes[5];
+} nelka_stream_in;
+
+/* Storage for a CharsetStreamUtf8Out (Shift_JIS to UTF-8). */
+typedef struct nelka_stream_utf8_out {
+    void *opaque_pointer;
+    unsigned char opaque_bytes[5];
+    unsigned int opaque_count;
+} nelka_stream_utf8_out;
+
+/* Storage for a CharsetStreamUtf8In (UTF-8 to Shift_JIS). */
+typedef struct nelka_stream_utf8_in {
+    void *opaque_pointer;
+    unsigned char opaque_bytes[5];
+    unsigned int opaque_count;
+} nelka_stream_utf8_in;
+
+/* GetCharset. */
+NELKA_C_API int NELKA_C_CALL nelka_get_charset(const char *name);
+/* DetectCharset. */
+NELKA_C_API int NELKA_C_CALL nelka_detect_charset(const unsigned char *src, int srcLen);
+/* CharsetStream::ShiftJis2ShiftJis, which holds nothing and so needs no converter. */
+NELKA_C_API int NELKA_C_CALL nelka_shift_jis2shift_jis(const unsigned char *src, int srcLen,
+                                                       unsigned char *dst, int dstSize);
+
+/* The constructor CharsetStreamOut(): stream holds a new converter. */
+NELKA_C_API void NELKA_C_CALL nelka_stream_out_init(nelka_stream_out *stream);
+/* The copy constructor: stream holds a copy of from, whatever it held before. */
+NELKA_C_API void NELKA_C_CALL nelka_stream_out_copy(nelka_stream_out *stream,
+                                                    const nelka_stream_out *from);
+/* CharsetStream::EnableHankakuKana, enable nonzero for true. */
+NELKA_C_API void NELKA_C_CALL nelka_stream_out_enable_hankaku_kana(nelka_stream_out *stream,
+                                                                   int enable);
+/* CharsetStreamOut::Convert with its written argument, which may be null. */
+NELKA_C_API int NELKA_C_CALL nelka_stream_out_convert(nelka_stream_out *stream,
+                                                      const unsigned char *src, int srcLen,
+                                                      unsigned char *dst, int dstSize, int charset,
+                                                      int *written);
+/* CharsetStreamOut::PendingInputBytes. */
+NELKA_C_API int NELKA_C_CALL nelka_stream_out_pending_input_bytes(const nelka_stream_out *stream);
+
+/* The constructor CharsetStreamIn(): stream holds a new converter. */
+NELKA_C_API void NELKA_C_CALL nelka_stream_in_init(nelka_stream_in *stream);
+/* The copy constructor: stream holds a copy of from, whatever it held before. */
+NELKA_C_API void NELKA_C_CALL nelka_stream_in_copy(nelka_stream_in *stream,
+                                                   const nelka_stream_in *from);
+/* CharsetStream::EnableHankakuKana, enable nonzero for true. */
+NELKA_C_API void NELKA_C_CALL nelka_stream_in_enable_hankaku_kana(nelka_stream_in *stream,
+                                                                  int enable);
+/* CharsetStreamIn::Convert with its written argument, which may be null. */
+NELKA_C_API int NELKA_C_CALL nelka_stream_in_convert(nelka_stream_in *stream,
+                                                     const unsigned char *src, int srcLen,
+                                                     unsigned char *dst, int dstSize, int charset,
+                                                     int *written);
+/* CharsetStreamIn::PendingInputBytes. */
+NELKA_C_API int NELKA_C_CALL nelka_stream_in_pending_input_bytes(const nelka_stream_in *stream,
+                                                                 int charset);
+
+/* The UTF-8 converters, whose half-width katakana flag has no effect. */
+
+/* The constructor CharsetStreamUtf8Out(): stream holds a new converter. */
+NELKA_C_API void NELKA_C_CALL nelka_stream_utf8_out_init(nelka_stream_utf8_out *stream);
+/* The copy constructor: stream holds a copy of from, whatever it held before. */
+NELKA_C_API void NELKA_C_CALL nelka_stream_utf8_out_copy(nelka_stream_utf8_out *stream,
+                                                         const nelka_stream_utf8_out *from);
+/* CharsetStreamUtf8Out::Convert with its written argument, which may be null. */
+NELKA_C_API int NELKA_C_CALL nelka_stream_utf8_out_convert(nelka_stream_utf8_out *stream,
+                                                           const unsigned char *src, int srcLen,
+                                                           unsigned char *dst, int dstSize,
+                                                           int charset, int *written);
+/* CharsetStreamUtf8Out::PendingInputBytes. */
+NELKA_C_API int NELKA_C_CALL
+nelka_stream_utf8_out_pending_input_bytes(const nelka_stream_utf8_out *stream);
+/* CharsetStreamUtf8Out::ReplacementCount. */
+NELKA_C_API unsigned int NELKA_C_CALL
+nelka_stream_utf8_out_replacement_count(const nelka_stream_utf8_out *stream);
+
+/* The constructor CharsetStreamUtf8In(): stream holds a new converter. */
+NELKA_C_API void NELKA_C_CALL nelka_stream_utf8_in_init(nelka_stream_utf8_in *stream);
+/* The copy constructor: stream holds a copy of from, whatever it held before. */
+NELKA_C_API void NELKA_C_CALL nelka_stream_utf8_in_copy(nelka_stream_utf8_in *stream,
+                                                        const nelka_stream_utf8_in *from);
+/* CharsetStreamUtf8In::Convert with its written argument, which may be null. */
+NELKA_C_API int NELKA_C_CALL nelka_stream_utf8_in_convert(nelka_stream_utf8_in *stream,
+                                                          const unsigned char *src, int srcLen,
+                                                          unsigned char *dst, int dstSize,
+                                                          int charset, int *written);
+/* CharsetStreamUtf8In::PendingInputBytes. */
+NELKA_C_API int NELKA_C_CALL
+nelka_stream_utf8_in_pending_input_bytes(const nelka_stream_utf8_in *stream);
+/* CharsetStreamUtf8In::ReplacementCount. */
+NELKA_C_API unsigned int NELKA_C_CALL
+nelka_stream_utf8_in_replacement_count(const nelka_stream_utf8_in *stream);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,13 @@
+# Install layout: the DLL, both import libraries (GNU's libquordakit.dll.a and
+# Microsoft's quordakit.lib), the export list quordakit.def, the public header
+# and a CMake package, so that find_package(quordakit) gives the imported
+# target quordakit::quordakit.
+include(PackageInstall)
+
+install(TARGETS quordakit EXPORT quordakitTargets
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES quordakit.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+
+install_cmake_package(quordakit)
