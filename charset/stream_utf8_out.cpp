@@ -78,7 +78,7 @@ template <class Blocks> int takeBlock(const unsigned char *src, int i, unsigned 
     const BlockMask pairs = PairStarts(Blocks::LeadBytesOf(block)) & StartsMask;
     std::uint16_t indices[Utf8BlockStarts];
     Blocks::FormIndicesOf(block, pairs, indices);
-    constexpr int Chunk = 16; // at least what a block writes (16 pairs or 32 bytes)
+    constexpr int Chunk = 16; // no more than a block writes: a byte a start, two a pair
     unsigned char staged[MostPerStep * Utf8BlockStarts + sizeof(Utf8Form)];
     unsigned char *w = staged;
     bool none = false;

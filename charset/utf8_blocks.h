@@ -20,11 +20,12 @@ namespace nelkaconv {
 
 // A block is the characters that start in its first Utf8BlockStarts bytes;
 // the bytes after them hold the rest of the last of them, and the bytes the
-// vector loads reach.
-constexpr int Utf8BlockStarts = 32;
+// vector loads reach. Its masks are as wide as a register: 32 starts on a
+// 64-bit processor, 16 on a 32-bit one, where a 64-bit mask would take a
+// pair of registers and calls for its bit scans.
+using BlockMask = std::uintptr_t;
+constexpr int Utf8BlockStarts = static_cast<int>(sizeof(BlockMask)) * 4;
 constexpr int Utf8BlockSize = Utf8BlockStarts + 16;
-
-using BlockMask = std::uint64_t;
 constexpr BlockMask StartsMask = (BlockMask{1} << Utf8BlockStarts) - 1;
 
 // The kinds of the block's bytes that a run of ASCII and three-byte
@@ -201,7 +202,7 @@ template <class Run> auto WithActiveBlocks(Run run) {
 // ones, which sorts the runs by the parity of their start without a loop.
 // (The top bit must be clear, for the carry out of the last run.)
 constexpr BlockMask PairStarts(BlockMask leadBytes) {
-    constexpr BlockMask even = 0x5555555555555555u;
+    constexpr auto even = static_cast<BlockMask>(0x5555555555555555u);
     const BlockMask firsts = leadBytes & ~(leadBytes << 1);
     const BlockMask oddRuns = (leadBytes + (firsts & even)) & leadBytes;
     const BlockMask evenRuns = leadBytes & ~oddRuns;
