@@ -4,6 +4,7 @@
 #include "utf8.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tool {
 
@@ -48,7 +49,8 @@ std::uint64_t malformedAs(NelkaCharset charset, std::span<const unsigned char> p
 } // namespace
 
 bool StartsWithByteOrderMark(std::span<const unsigned char> text) {
-    return text.size() >= 3 && text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF;
+    return text.size() >= sizeof ByteOrderMark &&
+           std::equal(std::begin(ByteOrderMark), std::end(ByteOrderMark), text.begin());
 }
 
 NelkaCharset DetectText(std::span<const unsigned char> piece, bool last) {
