@@ -13,10 +13,7 @@ namespace {
 constexpr unsigned char Esc = 0x1B;
 
 bool isDesignation(std::span<const unsigned char> at) {
-    if (at.size() < 3 || at[0] != Esc)
-        return false;
-    return (at[1] == '$' && (at[2] == '@' || at[2] == 'B')) ||
-           (at[1] == '(' && (at[2] == 'B' || at[2] == 'J' || at[2] == 'I'));
+    return at.size() >= 3 && at[0] == Esc && IsDesignation(at[1], at[2]);
 }
 
 // Well-formed UTF-8 with a character of two bytes or more; a character cut
