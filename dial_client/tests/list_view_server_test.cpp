@@ -5,7 +5,11 @@
 #include "list_view_fixture.h"
 #include "word_format.h"
 
+#include <tlhelp32.h>
+
 #include <cctype>
+#include <set>
+#include <thread>
 
 namespace quordakit_tests {
 namespace {
@@ -229,6 +233,64 @@ TEST_F(ListViewTest, CallOutlastingTheIdleWaitIsAnswered) {
     EXPECT_EQ(lines[2], "list view server: SetListView(client 1, record, 1, items) = 0x00000000");
     EXPECT_EQ(lines[5], decodedItem(0, "One", oneItem[0]));
     EXPECT_EQ(lines[7], "list view server: object released");
+}
+
+// The stand-in servers running in the prefix now, by process id.
+std::set<DWORD> runningServers() {
+    std::set<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return ids;
+    PROCESSENTRY32 entry;
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (lstrcmpiA(entry.szExeFile, kServerProgram) == 0)
+            ids.insert(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return ids;
+}
+
+// A client that stops answering while it holds its object, as one that died
+// or hangs does: Wine never runs such an object down, and the server, which
+// then holds whatever its client handed down to it, must still end once it
+// has been idle for its wait. The client here keeps the object and its
+// apartment until the process ends; the bound is far below the default wait.
+TEST_F(ListViewTest, ServerOfAClientThatKeepsItsObjectEndsWhenIdle) {
+    setOption("QUORDA_SIM_SERVER_IDLE_MS", "1500");
+    const std::set<DWORD> before = runningServers();
+    const std::size_t mark = journal().size();
+    // On a thread that never ends: Wine releases a thread's objects when the
+    // thread ends, even one that left its apartment open.
+    HANDLE created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HRESULT status = E_UNEXPECTED;
+    std::thread([&] {
+        IUnknown *object = nullptr;
+        wchar_t text[40];
+        CLSID clsid;
+        MultiByteToWideChar(CP_ACP, 0, kServerClsid, -1, text, 40);
+        status = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        if (SUCCEEDED(status))
+            status = CLSIDFromString(text, &clsid);
+        if (SUCCEEDED(status))
+            status = CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown,
+                                      reinterpret_cast<void **>(&object));
+        SetEvent(created);
+        Sleep(INFINITE);
+    }).detach();
+    ASSERT_EQ(WaitForSingleObject(created, 30000), WAIT_OBJECT_0);
+    CloseHandle(created);
+    ASSERT_EQ(status, S_OK);
+    std::vector<HANDLE> started;
+    for (DWORD id : runningServers())
+        if (before.count(id) == 0)
+            if (HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id))
+                started.push_back(process);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(WaitForSingleObject(started[0], 30000), WAIT_OBJECT_0);
+    CloseHandle(started[0]);
+    // Its own teardown releases the object it held for the client.
+    EXPECT_EQ(journalFrom(mark), (std::vector<std::string>{"list view server: object created",
+                                                           "list view server: object released"}));
 }
 
 // A list of 10^6 items, which the server journals line by line, is served

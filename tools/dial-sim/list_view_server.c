@@ -75,6 +75,35 @@ static void waitForClient(HANDLE activity, HANDLE gone) {
     }
 }
 
+/* How long COM's teardown may take before the server ends without it. */
+#define TEARDOWN_MS 5000
+
+static DWORD WINAPI endAfterTeardownWait(void *exitCode) {
+    Sleep(TEARDOWN_MS);
+    TerminateProcess(GetCurrentProcess(), (UINT)(UINT_PTR)exitCode);
+    return 0;
+}
+
+/* The server ends by terminating itself, never through ExitProcess, and gives
+ * COM's teardown a bounded time. Wine's ExitProcess first kills the other
+ * threads, COM's RPC threads among them, and then runs every DLL's detach
+ * code, which can wait for ever on a lock that a killed thread held (or crash:
+ * Wine 8 now and then dies of SIGSEGV there). A server stuck so outlives its
+ * client and keeps what it inherited from it: under Wine, the client's
+ * standard error, which may be a test runner's output pipe. The journal is
+ * written and closed line by line: ending without the detach code loses
+ * nothing. */
+static int end(UINT exitCode, const DWORD *classCookie) {
+    HANDLE guard = CreateThread(NULL, 0, endAfterTeardownWait, (void *)(UINT_PTR)exitCode, 0, NULL);
+    if (guard != NULL)
+        CloseHandle(guard);
+    if (classCookie != NULL)
+        CoRevokeClassObject(*classCookie);
+    CoUninitialize();
+    TerminateProcess(GetCurrentProcess(), exitCode);
+    return (int)exitCode;
+}
+
 /* In the multithreaded apartment, so that calls arrive without a message loop.
  * The class object takes a single use: the next client starts a server of its
  * own, with its own environment. */
@@ -87,12 +116,10 @@ static int serve(void) {
     const HRESULT status = CoRegisterClassObject(&CLSID_ListViewServer,
                                                  (IUnknown *)listViewClassFactory(activity, gone),
                                                  CLSCTX_LOCAL_SERVER, REGCLS_SINGLEUSE, &cookie);
-    if (SUCCEEDED(status)) {
-        waitForClient(activity, gone);
-        CoRevokeClassObject(cookie);
-    }
-    CoUninitialize();
-    return SUCCEEDED(status) ? 0 : 1;
+    if (FAILED(status))
+        return end(1, NULL);
+    waitForClient(activity, gone);
+    return end(0, &cookie);
 }
 
 /* "/Name" or "-Name", in any letter case. */
