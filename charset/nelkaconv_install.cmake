@@ -1,6 +1,8 @@
-# Install layout: the library (with soname on Linux; DLL and import library on
-# Windows), the public header, a pkg-config file and a CMake package, so that
-# both 'pkg-config --cflags --libs nelkaconv' and 'find_package(nelkaconv)' work.
+# Install layout: the library (with soname on Linux; on Windows the DLL and
+# both import libraries, GNU's libnelkaconv.dll.a and Microsoft's
+# nelkaconv.lib), the public headers nelkaconv.h and nelkaconv_c.h, a
+# pkg-config file and a CMake package, so that both
+# 'pkg-config --cflags --libs nelkaconv' and 'find_package(nelkaconv)' work.
 include(PackageInstall)
 
 install(TARGETS nelkaconv EXPORT nelkaconvTargets

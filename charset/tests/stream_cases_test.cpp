@@ -34,9 +34,6 @@ struct StreamCase {
 std::ostream &operator<<(std::ostream &os, const StreamCase &c) {
     return os << c.name;
 }
-std::string caseName(const testing::TestParamInfo<StreamCase> &info) {
-    return info.param.name;
-}
 
 template <class Probe> void run(const StreamCase &c) {
     Probe stream;
@@ -119,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"IsoFinalKanaWidenedAlone", Iso, false, Large, {{"B6", "1B 24 42 25 2B 1B 28 42", 1}, {"DE", "1B 24 42 21 2B 1B 28 42", 1}}},
         {"ZeroBytesConvertLikeAnyOther", Iso, false, Large, {{"00 93 FA 00", "00 1B 24 42 46 7C 1B 28 42 00", 4}}},
     }),
-    caseName);
+    harness::caseName<StreamCase>);
 // clang-format on
 
 class InputCases : public testing::TestWithParam<StreamCase> {};
@@ -170,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A katakana-mode byte with no katakana becomes the geta mark.
         {"IsoWidenedNonKanaByte", Iso, true, Large, {{"0E 60 0F", "81 AC", 3}}},
     }),
-    caseName);
+    harness::caseName<StreamCase>);
 // clang-format on
 
 // Code page 932's lead bytes on every system: under Wine this runs with the

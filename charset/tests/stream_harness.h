@@ -23,6 +23,11 @@ inline const unsigned char *data(const Bytes &bytes) {
 using OutProbe = probe::Probe<CharsetStreamOut>;
 using InProbe = probe::Probe<CharsetStreamIn>;
 
+// A table row's name, as GoogleTest names each parameterised case.
+template <class Case> std::string caseName(const testing::TestParamInfo<Case> &info) {
+    return info.param.name;
+}
+
 struct Call {
     int consumed;
     Bytes output; // before the terminating zero

@@ -39,9 +39,6 @@ struct Utf8Case {
 std::ostream &operator<<(std::ostream &os, const Utf8Case &c) {
     return os << c.name;
 }
-std::string caseName(const testing::TestParamInfo<Utf8Case> &info) {
-    return info.param.name;
-}
 
 // Each row's calls go to one freshly made object in turn.
 template <class Stream> void run(const Utf8Case &c) {
@@ -110,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                  CharsetShiftJis,
                  Large,
                  {{"93 FA 85 40", "93 FA 85 40", 4, 0, 0}}}),
-    caseName);
+    harness::caseName<Utf8Case>);
 
 class Utf8InCases : public testing::TestWithParam<Utf8Case> {};
 TEST_P(Utf8InCases, Convert) {
@@ -197,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                  CharsetEucJp,
                  Large,
                  {{"E3 81 82 41", "E3 81 82 41", 4, 0, 0}}}),
-    caseName);
+    harness::caseName<Utf8Case>);
 
 // A copy takes the held bytes and the count along.
 TEST(Utf8Streams, CopyCarriesHeldBytesAndCount) {

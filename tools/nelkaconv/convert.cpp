@@ -50,9 +50,9 @@ Converted ConvertInput(FILE *input, const std::string &label, Sink &output,
         }
         // A byte order mark is no part of the text.
         if (offset == 0 && detection.Charset() == CharsetUtf8 && StartsWithByteOrderMark(text)) {
-            pipeline.Skip(3);
-            reader.Consume(3);
-            offset = 3;
+            pipeline.Skip(sizeof ByteOrderMark);
+            reader.Consume(sizeof ByteOrderMark);
+            offset = sizeof ByteOrderMark;
             continue;
         }
         const auto piece = text.first(pieceEnd(text, reader.Ended(), check));

@@ -4,6 +4,7 @@
 #include "utf8.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tool {
 
@@ -12,10 +13,7 @@ namespace {
 constexpr unsigned char Esc = 0x1B;
 
 bool isDesignation(std::span<const unsigned char> at) {
-    if (at.size() < 3 || at[0] != Esc)
-        return false;
-    return (at[1] == '$' && (at[2] == '@' || at[2] == 'B')) ||
-           (at[1] == '(' && (at[2] == 'B' || at[2] == 'J' || at[2] == 'I'));
+    return at.size() >= 3 && at[0] == Esc && IsDesignation(at[1], at[2]);
 }
 
 // Well-formed UTF-8 with a character of two bytes or more; a character cut
@@ -48,7 +46,8 @@ std::uint64_t malformedAs(NelkaCharset charset, std::span<const unsigned char> p
 } // namespace
 
 bool StartsWithByteOrderMark(std::span<const unsigned char> text) {
-    return text.size() >= 3 && text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF;
+    return text.size() >= sizeof ByteOrderMark &&
+           std::equal(std::begin(ByteOrderMark), std::end(ByteOrderMark), text.begin());
 }
 
 NelkaCharset DetectText(std::span<const unsigned char> piece, bool last) {

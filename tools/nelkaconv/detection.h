@@ -28,7 +28,10 @@ namespace tool {
 // character cut by its end is malformed.
 NelkaCharset DetectText(std::span<const unsigned char> piece, bool last);
 
-// EF BB BF.
+// UTF-8's byte order mark: dropped from the start of UTF-8 input, written by
+// --bom at the start of UTF-8 output.
+inline constexpr unsigned char ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
 bool StartsWithByteOrderMark(std::span<const unsigned char> text);
 
 class Detection {

@@ -2,6 +2,7 @@
 // ISO-2022-JP, or tells their charset.
 #include "charset_names.h"
 #include "convert.h"
+#include "detection.h"
 #include "interrupts.h"
 #include "options.h"
 #include "output_file.h"
@@ -59,8 +60,7 @@ class Input {
 
 // --bom's byte order mark, at the start of an output.
 bool startOutput(tool::Sink &sink, const tool::Options &options) {
-    static constexpr unsigned char ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
-    return !options.byteOrderMark || sink.Write(ByteOrderMark);
+    return !options.byteOrderMark || sink.Write(tool::ByteOrderMark);
 }
 
 std::vector<std::string> inputNames(const tool::Options &options) {

@@ -40,7 +40,6 @@ class OutputFile {
 
   private:
     OutputFile(FILE *stream, std::string target, std::string temporary);
-    void interruptsRemoveTemporary() const;
 
     FILE *stream_;
     std::string target_;    // the file replaced

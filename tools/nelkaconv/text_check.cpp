@@ -24,6 +24,10 @@ constexpr bool isKanaByte(unsigned char c) {
 
 } // namespace
 
+bool IsDesignation(unsigned char a, unsigned char b) {
+    return (a == '$' && (b == '@' || b == 'B')) || (a == '(' && (b == 'B' || b == 'J' || b == 'I'));
+}
+
 TextCheck::TextCheck(NelkaCharset from, NelkaCharset to, std::uint64_t start)
     : from_(from), toJis_(to == CharsetEucJp || to == CharsetIso2022jp), toUtf8_(to == CharsetUtf8),
       offset_(start) {}
@@ -229,15 +233,9 @@ TextCheck::Step TextCheck::stepIso2022jp(unsigned char c) {
         // Every escape sequence is three bytes to the converter; these change
         // the mode, and every other one is dropped.
         const unsigned char a = unit_[1], b = unit_[2];
-        bool known = true;
-        if (a == '$' && (b == '@' || b == 'B'))
-            mode_ = Mode::Kanji;
-        else if (a == '(' && (b == 'B' || b == 'J'))
-            mode_ = Mode::Ascii;
-        else if (a == '(' && b == 'I')
-            mode_ = Mode::Kana;
-        else
-            known = false;
+        const bool known = IsDesignation(a, b);
+        if (known)
+            mode_ = a == '$' ? Mode::Kanji : b == 'I' ? Mode::Kana : Mode::Ascii;
         if (known && !unitBroken_)
             accept();
         else

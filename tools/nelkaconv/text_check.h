@@ -40,6 +40,10 @@ struct Problem {
     int length;
 };
 
+// Whether ESC a b is one of the five designations the converter knows
+// (ESC $ @, ESC $ B, ESC ( B, ESC ( J, ESC ( I).
+bool IsDesignation(unsigned char a, unsigned char b);
+
 class TextCheck {
   public:
     // Checks text in `from` for conversion to `to`, from the input offset
