@@ -44,7 +44,7 @@ constexpr char32_t DecodePair(unsigned char lead, unsigned char trail) {
 // The Shift_JIS code of a code point from U+0080 on (a single byte below
 // 0x100, else lead byte * 256 + second byte), or 0 when the codec encodes
 // none. ASCII is itself and needs no lookup.
-inline std::uint16_t EncodeCodePoint(char32_t cp) {
+constexpr std::uint16_t EncodeCodePoint(char32_t cp) {
     return cp < 0x10000 ? Cp932Blocks[Cp932BlockOf[cp >> 8]][cp & 0xFF] : 0;
 }
 

@@ -5,8 +5,14 @@
 #include "nelkaconv.h"
 #include "output_space.h"
 #include "utf8.h"
+#include "utf8_blocks.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace nelkaconv {
 
@@ -30,43 +36,107 @@ inline unsigned char *putCode(std::uint16_t code, unsigned char *o, unsigned int
     return o + 1 + pair;
 }
 
+// The Shift_JIS form of each code point of the Basic Multilingual Plane,
+// ASCII included, in one table, for the blocks: one load gives a
+// character's bytes, how many of them count and whether it was replaced,
+// whichever kind it is, so that nothing branches on the kind. The geta mark
+// where the codec encodes none.
+struct SjisForm {
+    std::array<unsigned char, 2> bytes;
+    unsigned char length;
+    unsigned char replaced;
+};
+
+inline constexpr auto FormOf = [] {
+    std::array<SjisForm, 0x10000> forms{};
+    for (char32_t cp = 0; cp < 0x10000; ++cp) {
+        const std::uint16_t code = cp < 0x80 ? static_cast<std::uint16_t>(cp) : EncodeCodePoint(cp);
+        const bool none = code == 0 && cp != 0;
+        const std::uint16_t put = none ? GetaCode : code;
+        forms[cp] =
+            put > 0xFF
+                ? SjisForm{{static_cast<unsigned char>(put >> 8), static_cast<unsigned char>(put)},
+                           2,
+                           none}
+                : SjisForm{{static_cast<unsigned char>(put), 0}, 1, 0};
+    }
+    return forms;
+}();
+
+// The characters that start in the block at src[i]'s first half, when they
+// are ASCII and well-formed three-byte sequences alone (all of kana and
+// kanji): every continuation byte where a lead byte before it asks for one
+// and nowhere else, no overlong form, no surrogate. Returns where the
+// character after them starts, or i (nothing written) when the block is
+// another kind of text. A character starts at i.
+template <class Blocks>
+int takeBlock(const unsigned char *src, int i, unsigned char *&o, unsigned int &replaced) {
+    const unsigned char *block = src + i;
+    const Utf8Kinds kinds = Blocks::KindsOf(block);
+    const BlockMask leads = kinds.threeByte & StartsMask;
+    const BlockMask continuations = leads << 1 | leads << 2;
+    if (((kinds.continuation ^ continuations) & StartsMask) != 0 ||
+        (continuations & ~kinds.continuation) != 0 ||
+        ((kinds.ascii | kinds.threeByte | kinds.continuation) & StartsMask) != StartsMask ||
+        (kinds.outOfRange & leads) != 0)
+        return i;
+    std::uint16_t cps[Utf8BlockStarts];
+    Blocks::CodePointsOf(block, cps);
+    // Counted here: through the reference, every character would wait on
+    // the last one's store, which may have written to the count.
+    unsigned int count = 0;
+    for (BlockMask starts = (kinds.ascii | leads) & StartsMask; starts != 0; starts &= starts - 1) {
+        const SjisForm &form = FormOf[cps[std::countr_zero(starts)]];
+        std::memcpy(o, form.bytes.data(), 2);
+        o += form.length;
+        count += form.replaced;
+    }
+    replaced += count;
+    const int last = static_cast<int>(leads >> (Utf8BlockStarts - 2));
+    return i + Utf8BlockStarts + (last & 1) + (last >> 1) * 2;
+}
+
 // Utf82Sjis's steps from src[i] on while they start before end, with
 // nothing held, none of them tested: the caller chose the end so that every
 // test would pass. A step is a sequence, a maximal subpart of one, or a byte
 // that starts none; a sequence that the input's end may cut is left to the
-// caller. Returns where the steps stopped.
+// caller. Mixed text goes a block at a time; a long stretch of ASCII is
+// copied whole, and what no block takes goes a step at a time up to the
+// block's end. Returns where the steps stopped.
+template <class Blocks>
 NELKACONV_RUN int utf82SjisRun(const unsigned char *src, int i, int end, int srcLen, Output &out,
                                unsigned int &replaced) {
     unsigned char *o = out.Cursor();
     while (i < end) {
-        const unsigned char c = src[i];
-        if (c < 0x80) {
+        if (src[i] < 0x80 && end - i >= BlockSize && (LoadWord(src + i) & EveryByte(0x80)) == 0) {
             i = CopyAscii(src, i, end, o);
             continue;
         }
-        // Three-byte sequences, all of kana and kanji, in a loop of their
-        // own while they are well-formed: continuation bytes, no overlong
-        // form, no surrogate.
-        for (; i < end && i + 3 <= srcLen && (src[i] & 0xF0) == 0xE0; i += 3) {
-            const unsigned char b1 = src[i + 1], b2 = src[i + 2];
-            const char32_t cp =
-                char32_t(src[i] & 0x0F) << 12 | char32_t(b1 & 0x3F) << 6 | (b2 & 0x3F);
-            if ((b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80 || cp < 0x800 ||
-                (cp >= 0xD800 && cp < 0xE000))
-                break;
-            o = putCode(EncodeCodePoint(cp), o, replaced);
+        if (i + Utf8BlockStarts <= end && i + Utf8BlockSize <= srcLen) {
+            if (const int next = takeBlock<Blocks>(src, i, o, replaced); next != i) {
+                i = next;
+                continue;
+            }
         }
-        if (i >= end || src[i] < 0x80)
-            continue;
-        const int length = SequenceLength(src[i]);
-        if (i + length > srcLen)
-            break;
-        int valid = 1; // the maximal subpart's length
-        while (valid < length && Continues(src[i], valid, src[i + valid]))
-            ++valid;
-        o = putCode(valid == length ? EncodeCodePoint(DecodeSequence(src + i, length)) : 0, o,
-                    replaced);
-        i += valid;
+        for (const int until = std::min(end, i + Utf8BlockStarts); i < until;) {
+            const unsigned char c = src[i];
+            if (c < 0x80) {
+                *o++ = c;
+                ++i;
+                continue;
+            }
+            const int length = SequenceLength(c);
+            if (i + length > srcLen) {
+                out.MoveTo(o);
+                return i;
+            }
+            int valid = 1; // the maximal subpart's length
+            while (valid < length && Continues(c, valid, src[i + valid]))
+                ++valid;
+            o = putCode(valid == length ? EncodeCodePoint(DecodeSequence(src + i, length)) : 0, o,
+                        replaced);
+            i += valid;
+        }
     }
     out.MoveTo(o);
     return i;
@@ -93,7 +163,9 @@ Converted Utf82Sjis(StreamState &state, unsigned int &replacements, const unsign
     while (i < srcLen) {
         if (const int end = out.UntestedEnds(i, srcLen, MostPerStep).steps;
             state[HeldCountByte] == 0 && end > i && i + SequenceLength(src[i]) <= srcLen) {
-            i = utf82SjisRun(src, i, end, srcLen, out, replaced); // takes src[i] at least
+            i = WithActiveBlocks([&](auto blocks) { // takes src[i] at least
+                return utf82SjisRun<decltype(blocks)>(src, i, end, srcLen, out, replaced);
+            });
             continue;
         }
         const unsigned char c = src[i];

@@ -5,9 +5,13 @@
 #include "nelkaconv.h"
 #include "output_space.h"
 #include "utf8.h"
+#include "utf8_blocks.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace nelkaconv {
@@ -17,11 +21,12 @@ namespace {
 // The most a step writes: a character of code page 932, or U+FFFD, in UTF-8.
 constexpr int MostPerStep = 3;
 
-// The code page's characters in their UTF-8 form, for the runs: three bytes
-// stored at once, of which `length` count (a character of two bytes leaves
-// its third for the next write to overwrite, which the step's room holds).
-// Made from the code-point tables at compile time; length 0 where a pair is
-// none.
+// The code page's characters in their UTF-8 form, for the runs: stored four
+// bytes at once, of which `length` count (the others are left for the next
+// write to overwrite, which the reserve holds). Made from the code-point
+// tables at compile time, in one table so that a pair and a single byte take
+// the same load: the single bytes first, then each lead byte's row; length 0
+// where a pair is none.
 struct Utf8Form {
     std::array<unsigned char, 3> bytes;
     unsigned char length;
@@ -33,55 +38,111 @@ constexpr Utf8Form formOf(char32_t cp) {
     return {{bytes[0], bytes[1], bytes[2]}, static_cast<unsigned char>(length)};
 }
 
-inline constexpr auto PairForms = [] {
-    std::array<std::array<Utf8Form, 256>, Cp932LeadBytes> forms{};
+inline constexpr auto Forms = [] {
+    std::array<Utf8Form, 256 * (1 + Cp932LeadBytes)> forms{};
+    for (int b = 0; b < 256; ++b)
+        forms[b] = formOf(Cp932Singles[b]);
     for (int row = 0; row < Cp932LeadBytes; ++row)
         for (int trail = 0; trail < 256; ++trail)
             if (const char32_t cp = Cp932Pairs[row][trail]; cp != 0)
-                forms[row][trail] = formOf(cp);
+                forms[256 * (row + 1) + trail] = formOf(cp);
     return forms;
 }();
 
-inline constexpr auto SingleForms = [] {
-    std::array<Utf8Form, 256> forms{};
-    for (int b = 0; b < 256; ++b)
-        forms[b] = formOf(Cp932Singles[b]);
-    return forms;
-}();
-
-inline unsigned char *putForm(const Utf8Form &form, unsigned char *o) {
-    std::memcpy(o, form.bytes.data(), form.bytes.size());
-    return o + form.length;
+// Where a lead byte and the byte after it, or a single byte, find their form.
+constexpr int pairForm(unsigned char lead, unsigned char trail) {
+    return 256 * (RowOf(lead) + 1) + trail;
 }
+
+// A form's three bytes: a shorter one leaves a zero after it, which the next
+// write or the terminating zero covers, as the form is of U+0080 on.
+inline unsigned char *putForm(int at, unsigned char *o) {
+    std::memcpy(o, Forms[at].bytes.data(), Forms[at].bytes.size());
+    return o + Forms[at].length;
+}
+
+// All four bytes at once, for the staged blocks, ASCII included.
+inline unsigned char *stageForm(int at, unsigned char *o) {
+    std::memcpy(o, &Forms[at], sizeof(Utf8Form));
+    return o + Forms[at].length;
+}
+
+// The characters that start in the block at src[i]'s first Utf8BlockStarts
+// bytes, when every pair among them forms one; returns where the character
+// after them starts, or i (nothing written) when a pair forms none. A
+// character starts at i. The forms are staged, as their four-byte stores
+// reach past the last one, and a pair that forms none is known only at its
+// turn: the output gets exactly the block's bytes, or none.
+template <class Blocks> int takeBlock(const unsigned char *src, int i, unsigned char *&o) {
+    const unsigned char *block = src + i;
+    const BlockMask pairs = PairStarts(Blocks::LeadBytesOf(block)) & StartsMask;
+    std::uint16_t indices[Utf8BlockStarts];
+    Blocks::FormIndicesOf(block, pairs, indices);
+    constexpr int Chunk = 16; // no more than a block writes: a byte a start, two a pair
+    unsigned char staged[MostPerStep * Utf8BlockStarts + sizeof(Utf8Form)];
+    unsigned char *w = staged;
+    bool none = false;
+    for (BlockMask starts = ~(pairs << 1) & StartsMask; starts != 0; starts &= starts - 1) {
+        const int at = indices[std::countr_zero(starts)];
+        none |= Forms[at].length == 0;
+        w = stageForm(at, w);
+    }
+    if (none)
+        return i;
+    // In chunks, the last one ending at the block's last byte.
+    const int length = static_cast<int>(w - staged);
+    for (int k = 0; k < length - Chunk; k += Chunk)
+        std::memcpy(o + k, staged + k, Chunk);
+    std::memcpy(o + length - Chunk, staged + length - Chunk, Chunk);
+    o += length;
+    return i + Utf8BlockStarts + static_cast<int>(pairs >> (Utf8BlockStarts - 1));
+}
+
+// The blocks pay with 64-bit masks; with 16 starts a block (the 32-bit
+// build) their setup costs more than the steps they spare.
+constexpr bool BlocksPay = Utf8BlockStarts >= 32;
 
 // Sjis2Utf8's steps from src[i] on while they start before their end, with
 // nothing pending, none of them tested: the caller chose the ends so that
-// every test would pass. Returns where the steps stopped.
-NELKACONV_RUN int sjis2Utf8Run(const unsigned char *src, int i, Output::RunEnd end, Output &out,
-                               unsigned int &replaced) {
+// every test would pass. Mixed text goes a block at a time; a long stretch
+// of ASCII is copied whole, and what no block takes (a pair that forms none,
+// the input's last bytes) goes a step at a time up to the block's end.
+// Returns where the steps stopped.
+template <class Blocks>
+NELKACONV_RUN int sjis2Utf8Run(const unsigned char *src, int i, int srcLen, Output::RunEnd end,
+                               Output &out, unsigned int &replaced) {
     unsigned char *o = out.Cursor();
     while (i < end.steps) {
-        const unsigned char c = src[i];
-        if (c < 0x80) {
+        if (src[i] < 0x80 && end.steps - i >= BlockSize &&
+            (LoadWord(src + i) & EveryByte(0x80)) == 0) {
             i = CopyAscii(src, i, end.steps, o);
-        } else if (IsLeadByte(c)) {
-            if (i >= end.pairs)
-                break;
-            do {
-                const Utf8Form &form = PairForms[RowOf(src[i])][src[i + 1]];
-                if (form.length != 0) {
-                    o = putForm(form, o);
-                    i += 2;
-                } else {
-                    o += PutUtf8(ReplacementCharacter, o);
-                    ++replaced;
-                    ++i; // the byte after it starts the next step
-                }
-            } while (i < end.pairs && IsLeadByte(src[i]));
-        } else {
-            do
-                o = putForm(SingleForms[src[i++]], o);
-            while (i < end.steps && src[i] >= 0x80 && !IsLeadByte(src[i]));
+            continue;
+        }
+        if (BlocksPay && i + Utf8BlockStarts <= end.steps && i + Utf8BlockSize <= srcLen) {
+            if (const int next = takeBlock<Blocks>(src, i, o); next != i) {
+                i = next;
+                continue;
+            }
+        }
+        for (const int until = std::min(end.steps, i + Utf8BlockStarts); i < until;) {
+            const unsigned char c = src[i];
+            if (c < 0x80) {
+                *o++ = c;
+                ++i;
+            } else if (!IsLeadByte(c)) {
+                o = putForm(c, o);
+                ++i;
+            } else if (i >= end.pairs) {
+                out.MoveTo(o);
+                return i;
+            } else if (const int at = pairForm(c, src[i + 1]); Forms[at].length != 0) {
+                o = putForm(at, o);
+                i += 2;
+            } else {
+                o += PutUtf8(ReplacementCharacter, o);
+                ++replaced;
+                ++i; // the byte after it starts the next step
+            }
         }
     }
     out.MoveTo(o);
@@ -103,7 +164,9 @@ Converted Sjis2Utf8(StreamState &state, unsigned int &replacements, const unsign
     while (i < srcLen) {
         if (const Output::RunEnd end = out.UntestedEnds(i, srcLen, MostPerStep);
             state[PendingByte] == 0 && (IsLeadByte(src[i]) ? end.pairs > i : end.steps > i)) {
-            i = sjis2Utf8Run(src, i, end, out, replaced); // takes src[i] at least
+            i = WithActiveBlocks([&](auto blocks) { // takes src[i] at least
+                return sjis2Utf8Run<decltype(blocks)>(src, i, srcLen, end, out, replaced);
+            });
             continue;
         }
         const unsigned char c = src[i];

@@ -42,7 +42,7 @@ int shiftJisLead(Rng &rng) {
 // One stretch of text of a kind the converters treat alike.
 void appendStretch(Rng &rng, Bytes &text) {
     const int length = pick(rng, 0, 9) == 0 ? pick(rng, 32, 300) : pick(rng, 1, 24);
-    switch (pick(rng, 0, 12)) {
+    switch (pick(rng, 0, 14)) {
     case 0: // ASCII, with line ends
         for (int i = 0; i < length; ++i)
             put(text,
@@ -123,6 +123,56 @@ void appendStretch(Rng &rng, Bytes &text) {
                 sequence[static_cast<std::size_t>(pick(rng, 1, int(sequence.size()) - 1))] =
                     static_cast<char>(Steering[pick(rng, 0, sizeof Steering - 1)]);
             text += sequence;
+        }
+        break;
+    case 10: // UTF-8 as Japanese text has it, in the long runs the blocks take: kana,
+             // kanji, half-width katakana and the user-defined area between short
+             // ASCII; now and then a surrogate, an overlong form, a two-byte
+             // sequence or a stray continuation byte
+        for (int i = 0; i < 8 * length; ++i) {
+            const int kind = pick(rng, 0, 99);
+            if (kind < 30) {
+                put(text, pick(rng, 0, 1) ? 0x20 : pick(rng, 0x00, 0x7F));
+                continue;
+            }
+            const long cp = kind < 60   ? pick(rng, 0x3000, 0x30FF)
+                            : kind < 85 ? pick(rng, 0x4E00, 0x9FFF)
+                            : kind < 90 ? pick(rng, 0xFF00, 0xFFFF)
+                            : kind < 93 ? pick(rng, 0xE000, 0xF8FF)
+                            : kind < 95 ? pick(rng, 0xD000, 0xDFFF)
+                                        : pick(rng, 0x800, 0xFFFF);
+            if (kind == 99) {
+                put(text, 0xE0);
+                put(text, pick(rng, 0x80, 0x9F)); // overlong
+            } else if (kind == 98) {
+                put(text, 0xC0 | pick(rng, 2, 0x1F));
+            } else if (kind == 97) {
+                put(text, pick(rng, 0x80, 0xBF));
+                continue;
+            } else {
+                put(text, 0xE0 | int(cp >> 12));
+                put(text, 0x80 | int(cp >> 6 & 0x3F));
+            }
+            put(text, 0x80 | int(cp & 0x3F));
+        }
+        break;
+    case 11: // Shift_JIS as Japanese text has it, for the same blocks: kana and kanji
+             // pairs between short ASCII and half-width katakana; now and then a
+             // pair that forms none (a second byte out of range, a row with gaps)
+        for (int i = 0; i < 8 * length; ++i) {
+            const int kind = pick(rng, 0, 99);
+            if (kind < 30) {
+                put(text, pick(rng, 0, 1) ? 0x20 : pick(rng, 0x00, 0x7F));
+            } else if (kind < 38) {
+                put(text, pick(rng, 0xA1, 0xDF));
+            } else if (kind < 97) {
+                put(text, kind < 60 ? pick(rng, 0x81, 0x83) : pick(rng, 0x88, 0x9F));
+                const int second = pick(rng, 0x40, 0xFB);
+                put(text, second >= 0x7F ? second + 1 : second);
+            } else {
+                put(text, kind == 97 ? 0x85 : shiftJisLead(rng));
+                put(text, kind == 99 ? pick(rng, 0x00, 0x3F) : pick(rng, 0x40, 0xFC));
+            }
         }
         break;
     default: // anything
