@@ -31,6 +31,14 @@ struct Converted {
     int written;  // output bytes before the terminating zero
 };
 
+// What an exported Convert hands back: the count consumed, and the count
+// written where the host asked for it.
+inline int Consumed(Converted done, int *written) {
+    if (written != nullptr)
+        *written = done.written;
+    return done.consumed;
+}
+
 Converted ShiftJis2ShiftJis(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize);
 
 Converted Sjis2Euc(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,

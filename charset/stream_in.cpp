@@ -466,9 +466,7 @@ int CharsetStreamIn::Convert(const unsigned char *src, int srcLen, unsigned char
         : charset == CharsetIso2022jp
             ? nelkaconv::Iso2022jp2Sjis(state, hankakuKana, src, srcLen, dst, dstSize)
             : nelkaconv::ShiftJis2ShiftJis(src, srcLen, dst, dstSize);
-    if (written != nullptr)
-        *written = done.written;
-    return done.consumed;
+    return nelkaconv::Consumed(done, written);
 }
 
 int CharsetStreamIn::PendingInputBytes(NelkaCharset charset) const {

@@ -263,9 +263,7 @@ int CharsetStreamOut::Convert(const unsigned char *src, int srcLen, unsigned cha
         : charset == CharsetIso2022jp
             ? nelkaconv::Sjis2Iso2022jp(state, hankakuKana, src, srcLen, dst, dstSize)
             : nelkaconv::ShiftJis2ShiftJis(src, srcLen, dst, dstSize);
-    if (written != nullptr)
-        *written = done.written;
-    return done.consumed;
+    return nelkaconv::Consumed(done, written);
 }
 
 int CharsetStreamOut::PendingInputBytes() const {

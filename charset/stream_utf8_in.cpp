@@ -232,9 +232,7 @@ int CharsetStreamUtf8In::Convert(const unsigned char *src, int srcLen, unsigned 
         charset == CharsetUtf8
             ? nelkaconv::Utf82Sjis(state, replacements, src, srcLen, dst, dstSize)
             : nelkaconv::ShiftJis2ShiftJis(src, srcLen, dst, dstSize);
-    if (written != nullptr)
-        *written = done.written;
-    return done.consumed;
+    return nelkaconv::Consumed(done, written);
 }
 
 int CharsetStreamUtf8In::PendingInputBytes() const {

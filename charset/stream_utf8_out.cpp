@@ -196,6 +196,8 @@ Converted Sjis2Utf8(StreamState &state, unsigned int &replacements, const unsign
 
 } // namespace nelkaconv
 
+// The exported members of the two UTF-8 classes mirror each other on purpose,
+// member for member, as CharsetStreamOut's and CharsetStreamIn's do.
 CharsetStreamUtf8Out::CharsetStreamUtf8Out() : replacements(0) {
     // The count follows the base class's fields; hosts allocate the objects.
 #pragma GCC diagnostic push
@@ -220,9 +222,7 @@ int CharsetStreamUtf8Out::Convert(const unsigned char *src, int srcLen, unsigned
         charset == CharsetUtf8
             ? nelkaconv::Sjis2Utf8(state, replacements, src, srcLen, dst, dstSize)
             : nelkaconv::ShiftJis2ShiftJis(src, srcLen, dst, dstSize);
-    if (written != nullptr)
-        *written = done.written;
-    return done.consumed;
+    return nelkaconv::Consumed(done, written);
 }
 
 int CharsetStreamUtf8Out::PendingInputBytes() const {
