@@ -4,7 +4,9 @@
 #include "cp932.h"
 #include "nelkaconv.h"
 #include "output_space.h"
+#include "sjis_forms.h"
 #include "utf8.h"
+#include "utf8_avx2.h"
 #include "utf8_blocks.h"
 
 #include <algorithm>
@@ -35,33 +37,6 @@ inline unsigned char *putCode(std::uint16_t code, unsigned char *o, unsigned int
     o[1] = static_cast<unsigned char>(code);
     return o + 1 + pair;
 }
-
-// The Shift_JIS form of each code point of the Basic Multilingual Plane,
-// ASCII included, in one table, for the blocks: one load gives a
-// character's bytes, how many of them count and whether it was replaced,
-// whichever kind it is, so that nothing branches on the kind. The geta mark
-// where the codec encodes none.
-struct SjisForm {
-    std::array<unsigned char, 2> bytes;
-    unsigned char length;
-    unsigned char replaced;
-};
-
-inline constexpr auto FormOf = [] {
-    std::array<SjisForm, 0x10000> forms{};
-    for (char32_t cp = 0; cp < 0x10000; ++cp) {
-        const std::uint16_t code = cp < 0x80 ? static_cast<std::uint16_t>(cp) : EncodeCodePoint(cp);
-        const bool none = code == 0 && cp != 0;
-        const std::uint16_t put = none ? GetaCode : code;
-        forms[cp] =
-            put > 0xFF
-                ? SjisForm{{static_cast<unsigned char>(put >> 8), static_cast<unsigned char>(put)},
-                           2,
-                           none}
-                : SjisForm{{static_cast<unsigned char>(put), 0}, 1, 0};
-    }
-    return forms;
-}();
 
 // The characters that start in the block at src[i]'s first half, when they
 // are ASCII and well-formed three-byte sequences alone (all of kana and
@@ -96,29 +71,39 @@ int takeBlock(const unsigned char *src, int i, unsigned char *&o, unsigned int &
     return i + Utf8BlockStarts + (last & 1) + (last >> 1) * 2;
 }
 
+// The SSE2 and portable blocks, taken through their masks.
+template <class Blocks> struct MaskBlocks {
+    static constexpr int Starts = Utf8BlockStarts;
+    static constexpr int Size = Utf8BlockSize;
+    static int Take(const unsigned char *src, int i, unsigned char *&o, unsigned int &replaced) {
+        return takeBlock<Blocks>(src, i, o, replaced);
+    }
+};
+
 // Utf82Sjis's steps from src[i] on while they start before end, with
 // nothing held, none of them tested: the caller chose the end so that every
 // test would pass. A step is a sequence, a maximal subpart of one, or a byte
 // that starts none; a sequence that the input's end may cut is left to the
 // caller. Mixed text goes a block at a time; a long stretch of ASCII is
 // copied whole, and what no block takes goes a step at a time up to the
-// block's end. Returns where the steps stopped.
+// block's end. Returns where the steps stopped. Always inlined, so that the
+// AVX2 run below compiles it, blocks and all, as AVX2 code.
 template <class Blocks>
-NELKACONV_RUN int utf82SjisRun(const unsigned char *src, int i, int end, int srcLen, Output &out,
-                               unsigned int &replaced) {
+[[gnu::always_inline]] inline int utf82SjisSteps(const unsigned char *src, int i, int end,
+                                                 int srcLen, Output &out, unsigned int &replaced) {
     unsigned char *o = out.Cursor();
     while (i < end) {
         if (src[i] < 0x80 && end - i >= BlockSize && (LoadWord(src + i) & EveryByte(0x80)) == 0) {
             i = CopyAscii(src, i, end, o);
             continue;
         }
-        if (i + Utf8BlockStarts <= end && i + Utf8BlockSize <= srcLen) {
-            if (const int next = takeBlock<Blocks>(src, i, o, replaced); next != i) {
+        if (i + Blocks::Starts <= end && i + Blocks::Size <= srcLen) {
+            if (const int next = Blocks::Take(src, i, o, replaced); next != i) {
                 i = next;
                 continue;
             }
         }
-        for (const int until = std::min(end, i + Utf8BlockStarts); i < until;) {
+        for (const int until = std::min(end, i + Blocks::Starts); i < until;) {
             const unsigned char c = src[i];
             if (c < 0x80) {
                 *o++ = c;
@@ -142,6 +127,32 @@ NELKACONV_RUN int utf82SjisRun(const unsigned char *src, int i, int end, int src
     return i;
 }
 
+template <class Blocks>
+NELKACONV_RUN int utf82SjisRun(const unsigned char *src, int i, int end, int srcLen, Output &out,
+                               unsigned int &replaced) {
+    return utf82SjisSteps<MaskBlocks<Blocks>>(src, i, end, srcLen, out, replaced);
+}
+
+#if defined(NELKACONV_AVX2)
+NELKACONV_RUN NELKACONV_AVX2_CODE int utf82SjisRunAvx2(const unsigned char *src, int i, int end,
+                                                       int srcLen, Output &out,
+                                                       unsigned int &replaced) {
+    return utf82SjisSteps<Avx2Blocks>(src, i, end, srcLen, out, replaced);
+}
+#endif
+
+// The run of the active path.
+int utf82SjisActiveRun(const unsigned char *src, int i, int end, int srcLen, Output &out,
+                       unsigned int &replaced) {
+#if defined(NELKACONV_AVX2)
+    if (OnAvx2())
+        return utf82SjisRunAvx2(src, i, end, srcLen, out, replaced);
+#endif
+    return WithActiveBlocks([&](auto blocks) {
+        return utf82SjisRun<decltype(blocks)>(src, i, end, srcLen, out, replaced);
+    });
+}
+
 } // namespace
 
 // Tested before every sequence. Its first bytes wait in state for the rest,
@@ -163,9 +174,7 @@ Converted Utf82Sjis(StreamState &state, unsigned int &replacements, const unsign
     while (i < srcLen) {
         if (const int end = out.UntestedEnds(i, srcLen, MostPerStep).steps;
             state[HeldCountByte] == 0 && end > i && i + SequenceLength(src[i]) <= srcLen) {
-            i = WithActiveBlocks([&](auto blocks) { // takes src[i] at least
-                return utf82SjisRun<decltype(blocks)>(src, i, end, srcLen, out, replaced);
-            });
+            i = utf82SjisActiveRun(src, i, end, srcLen, out, replaced); // takes src[i] at least
             continue;
         }
         const unsigned char c = src[i];
