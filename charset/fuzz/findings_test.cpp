@@ -20,12 +20,6 @@ template <class Stream> void replay(const std::string &name) {
     ASSERT_TRUE(in) << "no saved input " << name;
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     fuzz::drive<Stream>(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
-    if (!bytes.empty()) {
-        // The lowest bit of the first byte picks the block code's path: the
-        // other path too.
-        bytes[0] ^= 1;
-        fuzz::drive<Stream>(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
-    }
 }
 
 // No fuzz run has found a fault yet; the first case is one the state

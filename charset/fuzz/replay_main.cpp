@@ -20,12 +20,6 @@ int replay(const std::filesystem::path &file) {
     }
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
-    if (!bytes.empty()) {
-        // The lowest bit of the first byte picks the targets' code path;
-        // each input runs both ways.
-        bytes[0] ^= 1;
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
-    }
     return 0;
 }
 

@@ -81,17 +81,13 @@ template <> inline int pending(const CharsetStreamIn &stream, NelkaCharset chars
     return stream.PendingInputBytes(charset);
 }
 
-template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
+template <class Stream> void driveOnePath(const std::uint8_t *data, std::size_t size) {
     constexpr differential::Direction direction = differential::DirectionOf<Stream>;
     constexpr bool utf8 = differential::CountsReplacements<Stream>;
     std::uint64_t seed = 0;
     const std::size_t header = size < 8 ? size : 8;
     std::memcpy(&seed, data, header);
     Choices choose(seed);
-    // The block code's path from the seed's lowest bit, which the choices
-    // leave unused: the same calls on every path the build has.
-    nelkaconv::ActivePath = nelkaconv::BuiltPaths[seed % (sizeof nelkaconv::BuiltPaths /
-                                                          sizeof nelkaconv::BuiltPaths[0])];
     const std::uint8_t *text = data + header;
     const std::size_t textSize = size - header;
 
@@ -160,6 +156,15 @@ template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
         at += static_cast<std::size_t>(consumed);
         if (at == textSize && length == 0)
             break; // after one empty call at the end
+    }
+}
+
+// The same calls on every path of the block code the build has (the AVX2
+// path is the SSE2 one where the processor has no AVX2).
+template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
+    for (const nelkaconv::VectorPath path : nelkaconv::BuiltPaths) {
+        nelkaconv::ActivePath = path;
+        driveOnePath<Stream>(data, size);
     }
 }
 

@@ -253,7 +253,11 @@ constexpr int StreamsPerSeed = 400;
 // Each seed on every path of the block code the build has.
 class Differential : public testing::TestWithParam<std::tuple<unsigned, nelkaconv::VectorPath>> {
   protected:
-    void SetUp() override { nelkaconv::ActivePath = std::get<1>(GetParam()); }
+    void SetUp() override {
+        nelkaconv::ActivePath = std::get<1>(GetParam());
+        if (nelkaconv::ActivePath == nelkaconv::VectorPath::Avx2 && !nelkaconv::ProcessorHasAvx2())
+            GTEST_SKIP() << "this processor has no AVX2";
+    }
     void TearDown() override { nelkaconv::ActivePath = nelkaconv::FastestPath; }
     static unsigned Seed() { return std::get<0>(GetParam()); }
 };
@@ -354,13 +358,16 @@ TEST_P(Differential, DetectionMatchesTheReferenceOnBlocksOfPairs) {
     }
 }
 
+std::string seedAndPath(const testing::TestParamInfo<Differential::ParamType> &param) {
+    static const char *const paths[] = {"_portable", "_sse2", "_avx2"};
+    return std::to_string(std::get<0>(param.param)) +
+           paths[static_cast<int>(std::get<1>(param.param))];
+}
+
 // Separate seeds so that CTest runs them in parallel.
-INSTANTIATE_TEST_SUITE_P(
-    Seeds, Differential,
-    testing::Combine(testing::Range(1u, 9u), testing::ValuesIn(nelkaconv::BuiltPaths)),
-    [](const testing::TestParamInfo<Differential::ParamType> &param) {
-        const bool sse2 = std::get<1>(param.param) == nelkaconv::VectorPath::Sse2;
-        return std::to_string(std::get<0>(param.param)) + (sse2 ? "_sse2" : "_portable");
-    });
+INSTANTIATE_TEST_SUITE_P(Seeds, Differential,
+                         testing::Combine(testing::Range(1u, 9u),
+                                          testing::ValuesIn(nelkaconv::BuiltPaths)),
+                         seedAndPath);
 
 } // namespace

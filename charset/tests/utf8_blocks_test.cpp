@@ -1,11 +1,17 @@
 // The UTF-8 runs' block masks: the SSE2 forms give the portable forms' bits,
-// and the pair starts are those a walk through the bytes finds.
+// and the pair starts are those a walk through the bytes finds. The AVX2
+// blocks of UTF-8 input write what the step-by-step reference writes.
+#include "hex.h"
+#include "reference.h"
+#include "utf8.h"
+#include "utf8_avx2.h"
 #include "utf8_blocks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -71,6 +77,103 @@ TEST(Utf8Blocks, Sse2GivesThePortableBits) {
         portable::FormIndicesOf(b, pairs, plainAt);
         ASSERT_EQ(std::memcmp(fastAt, plainAt, sizeof fastAt), 0);
     }
+}
+#endif
+
+#if defined(NELKACONV_AVX2)
+// Text as Japanese UTF-8 has it, 64 bytes: kana and kanji, half-width
+// katakana (one byte in Shift_JIS), code points without a Shift_JIS form,
+// and, unless kanaKanjiOnly, ASCII between them; now and then (when damaged)
+// a byte that no block takes: a two-byte or four-byte start, a stray
+// continuation, an overlong form or a surrogate.
+std::vector<unsigned char> japaneseUtf8(std::mt19937 &rng, bool kanaKanjiOnly, bool damaged) {
+    const auto pick = [&](unsigned lo, unsigned hi) {
+        return lo + static_cast<unsigned>(rng() % (hi - lo + 1));
+    };
+    std::vector<unsigned char> text;
+    while (text.size() < 64) {
+        const unsigned kind = pick(0, 99);
+        if (!kanaKanjiOnly && kind < 35) {
+            text.push_back(static_cast<unsigned char>(pick(0, 0x7F)));
+            continue;
+        }
+        const unsigned cp = kind < 60   ? pick(0x3000, 0x30FF)
+                            : kind < 85 ? pick(0x4E00, 0x9FFF)
+                            : kind < 95 ? pick(0xFF61, 0xFF9F)
+                                        : pick(0x0800, 0xFFFF) & ~0x0800u; // surrogates too
+        text.push_back(static_cast<unsigned char>(0xE0 | cp >> 12));
+        text.push_back(static_cast<unsigned char>(0x80 | (cp >> 6 & 0x3F)));
+        text.push_back(static_cast<unsigned char>(0x80 | (cp & 0x3F)));
+    }
+    if (damaged) {
+        static const unsigned char breaks[][2] = {
+            {0xC3, 0xA9}, {0xF0, 0x9F}, {0x80, 0x80}, {0xE0, 0x80}, {0xED, 0xA0}};
+        const auto &with = breaks[rng() % 5];
+        const std::size_t at = rng() % 34;
+        text[at] = with[0];
+        text[at + 1] = with[1];
+    }
+    return text;
+}
+
+// Whether the characters that start in the first 32 bytes are ASCII and
+// well-formed three-byte sequences alone: the blocks that are to be taken.
+bool takeable(const std::vector<unsigned char> &text) {
+    for (std::size_t k = 0; k < 32;) {
+        const unsigned char b = text[k];
+        if (b < 0x80) {
+            ++k;
+            continue;
+        }
+        const unsigned char next = text[k + 1];
+        if ((b & 0xF0) != 0xE0 || (next & 0xC0) != 0x80 || (text[k + 2] & 0xC0) != 0x80 ||
+            (b == 0xE0 && next < 0xA0) || (b == 0xED && next > 0x9F))
+            return false;
+        k += 3;
+    }
+    return true;
+}
+
+TEST(Utf8Blocks, Avx2TakesWhatTheReferenceWrites) {
+    if (!nelkaconv::ProcessorHasAvx2())
+        GTEST_SKIP() << "this processor has no AVX2";
+    constexpr unsigned char Canary = 0xA5;
+    std::mt19937 rng(11);
+    int taken[2] = {0, 0}, refused = 0;
+    for (int round = 0; round < 30000; ++round) {
+        const bool kanaKanjiOnly = round % 3 == 0, damaged = round % 4 == 0;
+        const std::vector<unsigned char> text = japaneseUtf8(rng, kanaKanjiOnly, damaged);
+        unsigned char out[96];
+        std::memset(out, Canary, sizeof out);
+        unsigned char *o = out;
+        unsigned int replaced = 0;
+        const int next = nelkaconv::Avx2Blocks::Take(text.data(), 0, o, replaced);
+        ASSERT_EQ(next != 0, takeable(text)) << harness::hex(text.data(), text.size());
+        if (next == 0) {
+            ASSERT_EQ(o, out);
+            ASSERT_EQ(out[0], Canary);
+            ++refused;
+            continue;
+        }
+        ++taken[kanaKanjiOnly];
+        nelkaconv::StreamState state{};
+        unsigned int expectedReplaced = 0;
+        unsigned char expected[96];
+        const nelkaconv::Converted done = nelkaconv::reference::Utf82Sjis(
+            state, expectedReplaced, text.data(), next, expected, sizeof expected);
+        ASSERT_EQ(done.consumed, next);
+        ASSERT_EQ(state[nelkaconv::HeldCountByte], 0) << "the block cut a sequence";
+        ASSERT_EQ(o - out, done.written) << harness::hex(text.data(), text.size());
+        ASSERT_EQ(std::memcmp(out, expected, static_cast<std::size_t>(done.written)), 0)
+            << harness::hex(text.data(), text.size());
+        ASSERT_EQ(replaced, expectedReplaced);
+        for (std::size_t k = static_cast<std::size_t>(done.written) + 8; k < sizeof out; ++k)
+            ASSERT_EQ(out[k], Canary) << "more than seven scratch bytes";
+    }
+    // Both ways of writing a block, and the refusals, were met.
+    EXPECT_GT(taken[0], 1000);
+    EXPECT_GT(taken[1], 1000);
+    EXPECT_GT(refused, 1000);
 }
 #endif
 
