@@ -10,7 +10,6 @@
 #include "utf8_blocks.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -71,10 +70,13 @@ int takeBlock(const unsigned char *src, int i, unsigned char *&o, unsigned int &
     return i + Utf8BlockStarts + (last & 1) + (last >> 1) * 2;
 }
 
-// The SSE2 and portable blocks, taken through their masks.
+// The SSE2 and portable blocks, taken through their masks. The one byte
+// they may write past their output is where the next byte or the
+// terminating zero goes, so their untested steps need reach no further.
 template <class Blocks> struct MaskBlocks {
     static constexpr int Starts = Utf8BlockStarts;
     static constexpr int Size = Utf8BlockSize;
+    static constexpr int Reach = Starts;
     static int Take(const unsigned char *src, int i, unsigned char *&o, unsigned int &replaced) {
         return takeBlock<Blocks>(src, i, o, replaced);
     }
@@ -97,7 +99,7 @@ template <class Blocks>
             i = CopyAscii(src, i, end, o);
             continue;
         }
-        if (i + Blocks::Starts <= end && i + Blocks::Size <= srcLen) {
+        if (i + Blocks::Reach <= end && i + Blocks::Size <= srcLen) {
             if (const int next = Blocks::Take(src, i, o, replaced); next != i) {
                 i = next;
                 continue;

@@ -29,12 +29,18 @@ struct Avx2Blocks {
     // may end two bytes after them, and the copy aside reaches 48.
     static constexpr int Starts = 32;
     static constexpr int Size = 48;
+    // A block writes up to this many scratch bytes past its output, which
+    // the steps after it must write over before the call ends: it takes
+    // untested steps that reach this far from its start, the scratch bytes'
+    // worth (three input bytes write at least one, a half-width katakana)
+    // and a sequence that the input's end may cut after its last character.
+    static constexpr int Scratch = 7;
+    static constexpr int Reach = Starts + 2 + 3 * Scratch + 3;
 
     // Takes the block at src[i] when it is the text above, writing its
-    // Shift_JIS bytes at o and up to seven scratch bytes after them, which
-    // the room for its 32 starts holds. Returns where the character after
-    // the block starts, or i (nothing written) for another kind of text. A
-    // character starts at i.
+    // Shift_JIS bytes at o and up to Scratch bytes after them. Returns where
+    // the character after the block starts, or i (nothing written) for
+    // another kind of text. A character starts at i.
     NELKACONV_AVX2_CODE static int Take(const unsigned char *src, int i, unsigned char *&o,
                                         unsigned int &replaced) {
         const unsigned char *block = src + i;

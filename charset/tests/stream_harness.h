@@ -40,7 +40,8 @@ constexpr unsigned char Canary = probe::Unwritten;
 // One Convert call on a copy of the input in a buffer of its exact size, with
 // dstSize bytes of output followed by canaries; checks what every call
 // promises: a result in 0..srcLen, progress when there is input, the
-// terminator where `written` says and inside dstSize, nothing past dstSize.
+// terminator where `written` says and inside dstSize, nothing changed past
+// the terminator.
 template <class Stream>
 Call convert(Stream &stream, const Bytes &input, NelkaCharset charset, int dstSize) {
     const std::vector<unsigned char> src(input.begin(), input.end());
@@ -59,8 +60,9 @@ Call convert(Stream &stream, const Bytes &input, NelkaCharset charset, int dstSi
     if (written >= 0 && written < dstSize) {
         EXPECT_EQ(dst[static_cast<std::size_t>(written)], 0) << "no terminator at written";
     }
-    for (int i = dstSize; i < dstSize + CanaryBytes; ++i) {
-        EXPECT_EQ(dst[static_cast<std::size_t>(i)], Canary) << "written past dstSize at " << i;
+    for (int i = written < 0 ? dstSize : written + 1; i < dstSize + CanaryBytes; ++i) {
+        EXPECT_EQ(dst[static_cast<std::size_t>(i)], Canary)
+            << (i < dstSize ? "changed past the terminator at " : "written past dstSize at ") << i;
         if (dst[static_cast<std::size_t>(i)] != Canary)
             break;
     }

@@ -273,4 +273,20 @@ TEST(Utf8Streams, ASequenceCutAnywhereGivesOneCallsText) {
                                            "F4 90 80 E0 80 ED A0 80 C2 80 EE 9D 97 0A"));
 }
 
+// A block of mixed text, then fewer bytes than a block to the input's end:
+// half-width katakana, which write a byte for each three. The bytes that a
+// block writes past its output must be written over before the call ends.
+TEST(Utf8Streams, NothingPastTheZeroChangesAfterABlock) {
+    const Bytes block = fromHex("41 E3 81 82 42 43 E6 97 A5 20 E3 82 AB E3 82 BF 44 45 46 E4 "
+                                "B8 80 47 0A E3 80 81 48 49 E3 81 99");
+    for (int kana = 0; kana <= 40; ++kana) {
+        Bytes text = block;
+        for (int k = 0; k < kana; ++k)
+            text += fromHex("EF BD B1");
+        CharsetStreamUtf8In stream;
+        harness::convertWhole(stream, text, CharsetUtf8);
+        ASSERT_FALSE(testing::Test::HasFailure()) << kana << " katakana after the block";
+    }
+}
+
 } // namespace
