@@ -1,7 +1,7 @@
 # install_cmake_package(name): the CMake package of the exported targets
 # <name>Targets, so that find_package(<name>) gives <name>::<name>: the
 # targets file, <name>Config.cmake made from <name>Config.cmake.in beside the
-# caller, and a version file (same major version), in lib/cmake/<name>/.
+# calling list file, and a version file (same major version), in lib/cmake/<name>/.
 include(CMakePackageConfigHelpers)
 
 function(install_cmake_package name)
@@ -9,7 +9,7 @@ function(install_cmake_package name)
     set(config ${CMAKE_CURRENT_BINARY_DIR}/${name}Config.cmake)
     set(version ${CMAKE_CURRENT_BINARY_DIR}/${name}ConfigVersion.cmake)
     install(EXPORT ${name}Targets NAMESPACE ${name}:: DESTINATION ${dir})
-    configure_package_config_file(${name}Config.cmake.in ${config} INSTALL_DESTINATION ${dir})
+    configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/${name}Config.cmake.in ${config} INSTALL_DESTINATION ${dir})
     write_basic_package_version_file(${version} COMPATIBILITY SameMajorVersion)
     install(FILES ${config} ${version} DESTINATION ${dir})
 endfunction()

@@ -1,6 +1,6 @@
 #include "convert.h"
 
-#include "detection.h"
+#include "auto_detect.h"
 #include "piece_reader.h"
 #include "pipeline.h"
 #include "report.h"
@@ -33,9 +33,9 @@ std::size_t pieceEnd(std::span<const unsigned char> text, bool last,
 
 } // namespace
 
-Converted ConvertInput(FILE *input, const std::string &label, Sink &output,
-                       const Options &options) {
-    Converted result;
+InputOutcome ConvertInput(FILE *input, const std::string &label, Sink &output,
+                          const Options &options) {
+    InputOutcome result;
     PieceReader reader(input, PieceSize);
     Detection detection(options.from);
     Pipeline pipeline(detection.Charset(), options.to, options.hankakuKana, options.lineEnd);

@@ -11,14 +11,15 @@
 
 namespace tool {
 
-struct Converted {
+struct InputOutcome {
     bool readFailed = false;  // said on standard error
     bool writeFailed = false; // said by the sink
     bool problems = false;    // malformed or unconvertible text, said on standard error
     bool Failed() const { return readFailed || writeFailed || problems; }
 };
 
-Converted ConvertInput(FILE *input, const std::string &label, Sink &output, const Options &options);
+InputOutcome ConvertInput(FILE *input, const std::string &label, Sink &output,
+                          const Options &options);
 
 // The input's charset, as -f auto would choose it; false after a read error,
 // which is said.

@@ -1,8 +1,8 @@
-// nelkaconv: converts Japanese text files between Shift_JIS, EUC-JP and
-// ISO-2022-JP, or tells their charset.
-#include "charset_names.h"
+// nelkaconv: converts Japanese text files between Shift_JIS, EUC-JP,
+// ISO-2022-JP and UTF-8, or tells their charset.
+#include "auto_detect.h"
+#include "charset_arguments.h"
 #include "convert.h"
-#include "detection.h"
 #include "interrupts.h"
 #include "options.h"
 #include "output_file.h"
@@ -123,7 +123,7 @@ int convert(const tool::Options &options) {
             inputsRead = false;
             continue;
         }
-        const tool::Converted converted =
+        const tool::InputOutcome converted =
             tool::ConvertInput(input.File(), input.Label(), sink, options);
         if (converted.Failed())
             status = ExitFailure;
@@ -168,7 +168,7 @@ int convertInPlace(const tool::Options &options) {
         }
         tool::Sink sink(file->Stream(), name);
         startOutput(sink, options);
-        tool::Converted converted = tool::ConvertInput(input.File(), name, sink, options);
+        tool::InputOutcome converted = tool::ConvertInput(input.File(), name, sink, options);
         converted.writeFailed = converted.writeFailed || sink.Failed();
         input.Close();
         if (converted.Failed())

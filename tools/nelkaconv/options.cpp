@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include "charset_names.h"
+#include "charset_arguments.h"
 
 #include <cstring>
 #include <getopt.h>

@@ -1,6 +1,6 @@
 #include "report.h"
 
-#include "charset_names.h"
+#include "charset_arguments.h"
 
 #include <cstdio>
 #include <cstring>

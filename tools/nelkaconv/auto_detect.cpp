@@ -1,4 +1,4 @@
-#include "detection.h"
+#include "auto_detect.h"
 
 #include "text_check.h"
 #include "utf8.h"

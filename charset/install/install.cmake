@@ -15,6 +15,6 @@ install_cmake_package(nelkaconv)
 
 file(RELATIVE_PATH NELKACONV_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 string(REGEX REPLACE "/$" "" NELKACONV_PC_TO_PREFIX "${NELKACONV_PC_TO_PREFIX}")
-configure_file(nelkaconv.pc.in ${CMAKE_CURRENT_BINARY_DIR}/nelkaconv.pc @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/nelkaconv.pc.in ${CMAKE_CURRENT_BINARY_DIR}/nelkaconv.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/nelkaconv.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

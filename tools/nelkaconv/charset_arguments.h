@@ -1,6 +1,6 @@
 // The charset names the command takes and prints.
-#ifndef NELKACONV_TOOL_CHARSET_NAMES_H
-#define NELKACONV_TOOL_CHARSET_NAMES_H
+#ifndef NELKACONV_TOOL_CHARSET_ARGUMENTS_H
+#define NELKACONV_TOOL_CHARSET_ARGUMENTS_H
 
 #include "nelkaconv.h"
 

@@ -13,8 +13,8 @@
 // - when the 8-bit bytes leave both Shift_JIS and EUC-JP possible, the one
 //   under which the piece has fewer malformed characters wins, EUC-JP on a
 //   tie (as the library decides).
-#ifndef NELKACONV_TOOL_DETECTION_H
-#define NELKACONV_TOOL_DETECTION_H
+#ifndef NELKACONV_TOOL_AUTO_DETECT_H
+#define NELKACONV_TOOL_AUTO_DETECT_H
 
 #include "nelkaconv.h"
 

@@ -1,4 +1,4 @@
-#include "charset_names.h"
+#include "charset_arguments.h"
 
 namespace tool {
 
