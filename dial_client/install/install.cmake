@@ -4,10 +4,13 @@
 # target quordakit::quordakit.
 include(PackageInstall)
 
+# Components: QuordakitRuntime the DLL, what a host ships; QuordakitDevelopment
+# the rest, what a host is built with.
 install(TARGETS quordakit EXPORT quordakitTargets
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/dial_client/quordakit.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT QuordakitRuntime
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT QuordakitDevelopment
+    PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT QuordakitDevelopment)
+install(FILES ${PROJECT_SOURCE_DIR}/dial_client/quordakit.def DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        COMPONENT QuordakitDevelopment)
 
-install_cmake_package(quordakit)
+install_cmake_package(quordakit COMPONENT QuordakitDevelopment)
