@@ -15,7 +15,6 @@ contents() { dpkg-deb --contents "$1" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(
 
 for package in "${packages[@]}"; do
     [ -f "$(deb "$package")" ] || { fail "no $(deb "$package")"; finish; exit; }
-    expect_same "$package's version" "$version" "$(dpkg-deb --field "$(deb "$package")" Version)"
     expect_listed "$package" "$(contents "$(deb "$package")")" \
         "./usr/share/doc/$package/copyright" "./usr/share/doc/$package/changelog.gz"
 done

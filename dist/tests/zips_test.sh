@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# zips_test.sh DIST_DIR WIN32_BUILD_DIR WORK_DIR
+#
+# The Windows zips as a host developer gets them: what each holds, then, from
+# the zips unpacked into an empty folder alone, nelkaconv.exe converting a
+# text under Wine, and hosts built through the unpacked CMake packages with
+# MinGW and with clang-cl (Microsoft's ABI, its import libraries) that run.
+source "$(dirname "$0")/common.sh"
+wine_run=$source_dir/cmake/wine-run
+wineprefix=$build/wineprefix
+toolchain=$source_dir/cmake/mingw-i686.cmake
+nelkaconv=nelkaconv-$version-win32 quordakit=quordakit-$version-win32 dial_sim=quordakit-dial-sim-$version-win32
+
+zip_entries() { # zip_entries NAME: the files of DIST/NAME.zip
+    unzip -Z1 "$dist/$1.zip" | grep -v '/$'
+}
+expect_zip() { # expect_zip NAME FILE...: FILE... relative to the zip's folder
+    local name=$1 file entries
+    shift
+    [ -f "$dist/$name.zip" ] || { fail "no $name.zip"; return; }
+    entries=$(zip_entries "$name")
+    for file in LICENSE.txt CHANGELOG.md "$@"; do
+        expect_listed "$name.zip" "$entries" "$name/$file"
+    done
+    grep -v "^$name/" <<<"$entries" | grep -q . && fail "$name.zip holds files outside $name/"
+}
+expect_zip "$nelkaconv" bin/nelkaconv.dll bin/nelkaconv.exe lib/nelkaconv.lib lib/libnelkaconv.dll.a \
+    include/nelkaconv.h include/nelkaconv_c.h lib/cmake/nelkaconv/nelkaconvConfig.cmake \
+    lib/cmake/nelkaconv/nelkaconvConfigVersion.cmake lib/cmake/nelkaconv/nelkaconvTargets.cmake \
+    lib/pkgconfig/nelkaconv.pc share/man/man1/nelkaconv.1 nelkaconv.txt
+expect_zip "$quordakit" bin/quordakit.dll lib/quordakit.lib lib/libquordakit.dll.a lib/quordakit.def \
+    include/quordakit.h lib/cmake/quordakit/quordakitConfig.cmake \
+    lib/cmake/quordakit/quordakitConfigVersion.cmake lib/cmake/quordakit/quordakitTargets.cmake
+expect_zip "$dial_sim" bin/dial-sim/Quorda.dll bin/dial-sim/ListViewServer.exe \
+    bin/dial-sim/ListViewServerPS.dll bin/dial-sim/DialSimulator.exe REGISTER.txt
+[ "$failures" -eq 0 ] || { finish; exit; }
+
+unpacked=$work/unpacked
+for name in "$nelkaconv" "$quordakit" "$dial_sim"; do unzip -q "$dist/$name.zip" -d "$unpacked"; done
+grep -q '^NAME' "$unpacked/$nelkaconv/nelkaconv.txt" || fail "nelkaconv.txt is not the manual page"
+
+# nelkaconv.exe with nothing but its folder: no WINEPATH, started from an empty
+# folder; without its DLL beside it, it must not start at all.
+run_windows() { (cd "$work/empty" && env -u WINEPATH "$wine_run" "$wineprefix" "$@"); }
+mkdir -p "$work/empty" "$work/alone"
+exe=$unpacked/$nelkaconv/bin/nelkaconv.exe
+expect_same "nelkaconv.exe --version" "nelkaconv $version" "$(run_windows "$exe" --version | tr -d '\r')"
+if run_windows "$exe" -f utf-8 -t shift_jis <"$sample" >"$work/sample.sjis"; then
+    iconv -f UTF-8 -t CP932 "$sample" | cmp -s - "$work/sample.sjis" || fail "nelkaconv.exe's Shift_JIS differs from iconv's CP932"
+else
+    fail "nelkaconv.exe did not convert the sample"
+fi
+cp "$exe" "$work/alone/"
+run_windows "$work/alone/nelkaconv.exe" --version >/dev/null 2>&1 &&
+    fail "nelkaconv.exe ran without the unpacked nelkaconv.dll: another one is on its path"
+
+# The hosts: each project finds the packages only where they were unpacked.
+packages=(-Dnelkaconv_DIR="$unpacked/$nelkaconv/lib/cmake/nelkaconv"
+    -Dquordakit_DIR="$unpacked/$quordakit/lib/cmake/quordakit")
+build_host() { # build_host NAME PROJECT CMAKE_ARG...: builds WORK/NAME/consumer.exe
+    local name=$1 project=$2
+    shift 2
+    cmake -S "$project" -B "$work/$name" -G Ninja "${packages[@]}" "$@" >"$work/$name.log" 2>&1 &&
+        cmake --build "$work/$name" >>"$work/$name.log" 2>&1 && return 0
+    fail "the $name host did not build:"
+    cat "$work/$name.log"
+    return 1
+}
+linked() { # linked NAME LIBRARY...: the host's build linked each library from the zips
+    local name=$1 lib
+    shift
+    for lib in "$@"; do
+        grep -qF "$unpacked/$lib" "$work/$name/build.ninja" || fail "the $name host did not link $lib from the zip"
+    done
+}
+
+if build_host mingw-nelkaconv "$source_dir/charset/tests/consumer/project" --toolchain "$toolchain"; then
+    linked mingw-nelkaconv "$nelkaconv/lib/libnelkaconv.dll.a"
+    cp "$unpacked/$nelkaconv/bin/nelkaconv.dll" "$work/mingw-nelkaconv/"
+    run_windows "$work/mingw-nelkaconv/consumer.exe" || fail "the mingw-nelkaconv host did not run"
+fi
+# These two copy the DLLs that the imported targets name beside themselves.
+if build_host mingw-quordakit "$source_dir/dial_client/tests/consumer/project" --toolchain "$toolchain"; then
+    linked mingw-quordakit "$quordakit/lib/libquordakit.dll.a"
+    run_windows "$work/mingw-quordakit/consumer.exe" || fail "the mingw-quordakit host did not run"
+fi
+msvc=$source_dir/dial_client/tests/consumer/msvc_project
+if build_host msvc "$msvc" --toolchain "$msvc/clang-cl.cmake" -DKERNEL32_LIB="$build/msvc_host/kernel32.lib" \
+    -DMSVC_HOST_DIR="$source_dir/cmake/msvc_host"; then
+    linked msvc "$quordakit/lib/quordakit.lib" "$nelkaconv/lib/nelkaconv.lib"
+    run_windows "$work/msvc/consumer.exe" || fail "the clang-cl host did not run"
+fi
+
+finish
