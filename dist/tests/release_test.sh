@@ -52,8 +52,14 @@ for binary in zip/*/bin/nelkaconv.dll zip/*/bin/nelkaconv.exe zip/*/bin/quordaki
     place "$binary (FileVersion)" "$(sed -n 's/.*, FileVersion \([^,]*\),.*/\1/p' <<<"$resource")"
     place "$binary (ProductVersion)" "$(sed -n 's/.*, ProductVersion \([^,]*\)$/\1/p' <<<"$resource")"
 done
+# An npm package that is published (not "private") carries the version too.
+published_version='import json, sys
+package = json.load(open(sys.argv[1]))
+if not package.get("private"):
+    print(package.get("version", "none"))'
 while IFS= read -r -d '' manifest; do
-    place "${manifest#"$source_dir"/}" "$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["version"])' "$manifest")"
+    npm_version=$(python3 -c "$published_version" "$manifest")
+    [ -z "$npm_version" ] || place "${manifest#"$source_dir"/}" "$npm_version"
 done < <(find "$source_dir" -name package.json -not -path '*/node_modules/*' -not -path "$source_dir/build/*" -print0)
 
 for entry in "${places[@]}"; do
