@@ -12,6 +12,12 @@
 # LICENSE), its changelog (from CHANGELOG.md), md5sums, and dependencies that
 # dpkg-shlibdeps computes from its ELF files; the command's on libnelkaconv1
 # come from the shlibs file that libnelkaconv1 itself declares.
+#
+# dpkg-deb rather than CPack: the packages come from the tree that the tests
+# built, with no packaging settings in its configuration; the Debian files go
+# into the packages only, not into every cmake --install; and the command's
+# dependency on the library is computed as for any other library, where CPack
+# would need it written down.
 set -euo pipefail
 build=$(cd "$1" && pwd) out=$2
 here=$(cd "$(dirname "$0")" && pwd)
