@@ -57,7 +57,7 @@ run_windows "$work/alone/nelkaconv.exe" --version >/dev/null 2>&1 &&
 # The hosts: each project finds the packages only where they were unpacked.
 packages=(-Dnelkaconv_DIR="$unpacked/$nelkaconv/lib/cmake/nelkaconv"
     -Dquordakit_DIR="$unpacked/$quordakit/lib/cmake/quordakit")
-build_host() { # build_host NAME PROJECT CMAKE_ARG...: builds WORK/NAME/consumer.exe
+build_host() { # build_host NAME PROJECT CMAKE_ARG...: builds the project in WORK/NAME
     local name=$1 project=$2
     shift 2
     cmake -S "$project" -B "$work/$name" -G Ninja "${packages[@]}" "$@" >"$work/$name.log" 2>&1 &&
@@ -79,10 +79,30 @@ if build_host mingw-nelkaconv "$source_dir/charset/tests/consumer/project" --too
     cp "$unpacked/$nelkaconv/bin/nelkaconv.dll" "$work/mingw-nelkaconv/"
     run_windows "$work/mingw-nelkaconv/consumer.exe" || fail "the mingw-nelkaconv host did not run"
 fi
-# These two copy the DLLs that the imported targets name beside themselves.
-if build_host mingw-quordakit "$source_dir/dial_client/tests/consumer/project" --toolchain "$toolchain"; then
-    linked mingw-quordakit "$quordakit/lib/libquordakit.dll.a"
-    run_windows "$work/mingw-quordakit/consumer.exe" || fail "the mingw-quordakit host did not run"
+# The demo's host, from the quordakit zip, on the stand-ins of the dial-sim
+# zip registered as its REGISTER.txt says (its command lines, run by cmd),
+# in a prefix of its own: the journal shows that the engine and the list-view
+# server took its calls.
+if build_host dial-host "$here/dial_host" --toolchain "$toolchain" \
+    -DDIAL_HOST_SOURCE="$source_dir/tools/dial-demo/dial_demo.c"; then
+    linked dial-host "$quordakit/lib/libquordakit.dll.a"
+    host_prefix=$work/wineprefix
+    trap 'WINEPREFIX=$host_prefix wineserver -k 2>/dev/null' EXIT
+    windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+    folder=$(windows_path "$unpacked/$dial_sim")
+    registrations=$(grep -E '^    (reg add|regsvr32|"DIR\\bin\\dial-sim\\ListViewServer\.exe" /RegServer)' \
+        "$unpacked/$dial_sim/REGISTER.txt" | sed 's/^ *//')
+    [ "$(wc -l <<<"$registrations")" -eq 3 ] || fail "REGISTER.txt does not give the three registrations"
+    # A batch file, as a developer would type them, that stops at a failure.
+    while IFS= read -r line; do printf '%s\r\nif errorlevel 1 exit /b 1\r\n' "${line//DIR/$folder}"; done \
+        <<<"$registrations" >"$work/register.cmd"
+    (cd "$work/empty" && "$wine_run" "$host_prefix" cmd /c "$(windows_path "$work/register.cmd")") \
+        >"$work/register.out" 2>&1 || { fail "REGISTER.txt's registrations failed:"; cat "$work/register.out"; }
+    journal=$work/journal.txt
+    (cd "$work/empty" && QUORDA_SIM_JOURNAL=$(windows_path "$journal") "$wine_run" "$host_prefix" \
+        "$work/dial-host/dial_host.exe") >"$work/dial-host.out" 2>&1 || fail "the dial host did not run"
+    grep -q '^client 1: TqOpenQuorda' "$journal" 2>/dev/null || fail "the stand-in engine took no call"
+    grep -q '^list view server: SetListView' "$journal" 2>/dev/null || fail "the stand-in list-view server took no list"
 fi
 msvc=$source_dir/dial_client/tests/consumer/msvc_project
 if build_host msvc "$msvc" --toolchain "$msvc/clang-cl.cmake" -DKERNEL32_LIB="$build/msvc_host/kernel32.lib" \
