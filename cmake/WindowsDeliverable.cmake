@@ -16,7 +16,7 @@ function(add_import_check target)
                      -DALLOWED=${allowed} -P ${PROJECT_SOURCE_DIR}/cmake/check_imports.cmake)
 endfunction()
 
-# add_msvc_import_library(target DEF_FILE [COMPONENT component]): the import
+# add_msvc_import_library(target DEF_FILE COMPONENT component): the import
 # library that Microsoft's linker (and lld-link) reads, DIR/lib/<dll name>.lib,
 # made by llvm-dlltool from DEF_FILE, whose LIBRARY line names the DLL;
 # installed beside the GNU import library, with the component given. Sets
@@ -28,10 +28,6 @@ function(add_msvc_import_library target def_file)
         return()
     endif()
     cmake_parse_arguments(ARG "" "COMPONENT" "" ${ARGN})
-    set(component)
-    if(ARG_COMPONENT)
-        set(component COMPONENT ${ARG_COMPONENT})
-    endif()
     if(NOT NELKA_DLLTOOL)
         message(FATAL_ERROR "llvm-dlltool not found (Debian package llvm-14)")
     endif()
@@ -43,7 +39,7 @@ function(add_msvc_import_library target def_file)
         COMMENT "Making ${target}.lib, the import library for Microsoft's linker"
         VERBATIM)
     add_custom_target(${target}_msvc_import_library ALL DEPENDS ${lib})
-    install(FILES ${lib} DESTINATION ${CMAKE_INSTALL_LIBDIR} ${component})
+    install(FILES ${lib} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${ARG_COMPONENT})
     set(${target}_MSVC_IMPORT_LIBRARY ${lib} PARENT_SCOPE)
 endfunction()
 
