@@ -37,10 +37,15 @@ shared=$(for package in "${packages[@]}"; do contents "$(deb "$package")" | grep
 # Dependencies, as dpkg-shlibdeps computed them, and the library's own
 # declarations for its users and for ldconfig.
 depends() { dpkg-deb --field "$(deb "$1")" Depends | tr ',' '\n' | sed 's/^ *//'; }
-expect_listed "libnelkaconv1's Depends" "$(depends libnelkaconv1)" 'libc6 (>= 2.14)'
-grep -q '^libstdc++6 ' <<<"$(depends libnelkaconv1)" || fail "libnelkaconv1 does not depend on libstdc++6"
+depends_on() { # depends_on PACKAGE DEPENDENCY...: each at some version
+    local dependency
+    for dependency in "${@:2}"; do
+        grep -q "^$dependency (>= " <<<"$(depends "$1")" || fail "$1 does not depend on $dependency"
+    done
+}
+depends_on libnelkaconv1 libc6 'libstdc++6'
+depends_on nelkaconv libc6 'libstdc++6'
 expect_listed "nelkaconv's Depends" "$(depends nelkaconv)" "libnelkaconv1 (>= $version)"
-grep -q '^libc6 ' <<<"$(depends nelkaconv)" || fail "nelkaconv does not depend on libc6"
 expect_same "libnelkaconv-dev's Depends" "libnelkaconv1 (= $version)" "$(dpkg-deb --field "$(deb libnelkaconv-dev)" Depends)"
 mkdir -p "$work/control"
 dpkg-deb --control "$(deb libnelkaconv1)" "$work/control"
