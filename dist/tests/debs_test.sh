@@ -75,6 +75,10 @@ consumer=$source_dir/charset/tests/consumer/project
 if cmake -S "$consumer" -B "$work/cmake-host" -G Ninja -DCMAKE_PREFIX_PATH="$root/usr" >/dev/null &&
     cmake --build "$work/cmake-host" >/dev/null; then
     bare "$work/cmake-host/consumer" >/dev/null || fail "the CMake host did not run"
+    # The hosts that the project links with the static library, where there is one.
+    for host in "$work/cmake-host"/*consumer_static; do
+        [ ! -e "$host" ] || bare "$host" >/dev/null || fail "the CMake host $(basename "$host") did not run"
+    done
     grep -q "$root/usr/lib/libnelkaconv.so" "$work/cmake-host/build.ninja" || fail "the CMake host did not link the package's library"
 else
     fail "no host built through find_package(nelkaconv) from libnelkaconv-dev"

@@ -76,6 +76,11 @@ linked() { # linked NAME LIBRARY...: the host's build linked each library from t
 
 if build_host mingw-nelkaconv "$source_dir/charset/tests/consumer/project" --toolchain "$toolchain"; then
     linked mingw-nelkaconv "$nelkaconv/lib/libnelkaconv.dll.a"
+    # The hosts that the project links with the static library, where there
+    # is one, run before the DLL is beside them.
+    for host in "$work/mingw-nelkaconv"/*consumer_static.exe; do
+        [ ! -e "$host" ] || run_windows "$host" || fail "the MinGW host $(basename "$host") did not run"
+    done
     cp "$unpacked/$nelkaconv/bin/nelkaconv.dll" "$work/mingw-nelkaconv/"
     run_windows "$work/mingw-nelkaconv/consumer.exe" || fail "the mingw-nelkaconv host did not run"
 fi
