@@ -46,12 +46,15 @@ is_elf() { [ "$(od -An -tx1 -N4 "$1")" = ' 7f 45 4c 46' ]; }
 stage() { # stage PACKAGE COMPONENT
     local root=$work/$1 doc=$work/$1/usr/share/doc/$1
     cmake --install "$build" --component "$2" --prefix "$root/usr" --strip >/dev/null
-    # Debian's layout: manual pages compressed, shared libraries not executable.
+    # Debian's layout: manual pages compressed, shared libraries not
+    # executable, static libraries without their debugging sections (which
+    # cmake --install --strip leaves in them).
     if [ -d "$root/usr/share/man" ]; then
         find "$root/usr/share/man" -type f -name '*.[0-9]' -exec gzip -9n {} +
     fi
     if [ -d "$root/usr/lib" ]; then
         find "$root/usr/lib" -type f -name '*.so.*' -exec chmod 644 {} +
+        find "$root/usr/lib" -type f -name '*.a' -exec strip --strip-debug {} +
     fi
     mkdir -p "$doc" "$root/DEBIAN"
     copyright >"$doc/copyright"

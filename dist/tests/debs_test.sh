@@ -25,8 +25,9 @@ development=(./usr/include/nelkaconv.h ./usr/include/nelkaconv_c.h
     "./usr/lib/libnelkaconv.so -> libnelkaconv.so.1" ./usr/lib/pkgconfig/nelkaconv.pc
     ./usr/lib/cmake/nelkaconv/nelkaconvConfig.cmake ./usr/lib/cmake/nelkaconv/nelkaconvConfigVersion.cmake
     ./usr/lib/cmake/nelkaconv/nelkaconvTargets.cmake)
-# The static library, where the build makes one.
-[ -f "$build/lib/libnelkaconv.a" ] && development+=(./usr/lib/libnelkaconv.a)
+# The static library, where the build makes one (as its build graph says: a
+# file left from an earlier build does not count).
+ninja -C "$build" -t targets all | grep -q '^lib/libnelkaconv\.a:' && development+=(./usr/lib/libnelkaconv.a)
 expect_listed libnelkaconv-dev "$(contents "$(deb libnelkaconv-dev)")" "${development[@]}"
 expect_listed nelkaconv "$(contents "$(deb nelkaconv)")" ./usr/bin/nelkaconv ./usr/share/man/man1/nelkaconv.1.gz
 
