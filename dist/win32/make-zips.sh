@@ -16,6 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 work=$build/zip
+strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
 
 umask 022
 rm -rf "$work"
@@ -27,6 +28,8 @@ stage() { # stage NAME COMPONENT...: prints the staging folder
     for component in "$@"; do
         cmake --install "$build" --component "$component" --prefix "$root" --strip >/dev/null
     done
+    # Static libraries keep their debugging sections through cmake --install --strip.
+    find "$root" -name '*.a' -exec "$strip" --strip-debug {} +
     cp "$source_dir/LICENSE" "$root/LICENSE.txt"
     cp "$source_dir/CHANGELOG.md" "$root/CHANGELOG.md"
     printf '%s\n' "$root"
@@ -49,6 +52,6 @@ pack "$(stage quordakit QuordakitRuntime QuordakitDevelopment)"
 
 root=$(stage quordakit-dial-sim DialSim)
 # The stand-ins are installed as files, which cmake --install leaves unstripped.
-"$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")" "$root"/bin/dial-sim/*.exe "$root"/bin/dial-sim/*.dll
+"$strip" "$root"/bin/dial-sim/*.exe "$root"/bin/dial-sim/*.dll
 cp "$here/dial-sim-register.txt" "$root/REGISTER.txt"
 pack "$root"
