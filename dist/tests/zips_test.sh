@@ -42,6 +42,7 @@ grep -q '^NAME' "$unpacked/$nelkaconv/nelkaconv.txt" || fail "nelkaconv.txt is n
 # nelkaconv.exe with nothing but its folder: no WINEPATH, started from an empty
 # folder; without its DLL beside it, it must not start at all.
 run_windows() { (cd "$work/empty" && env -u WINEPATH "$wine_run" "$wineprefix" "$@"); }
+windows_path() { printf 'Z:%s' "${1//\//\\}"; } # Wine's drive Z: is /
 mkdir -p "$work/empty" "$work/alone"
 exe=$unpacked/$nelkaconv/bin/nelkaconv.exe
 expect_same "nelkaconv.exe --version" "nelkaconv $version" "$(run_windows "$exe" --version | tr -d '\r')"
@@ -93,7 +94,6 @@ if build_host dial-host "$here/dial_host" --toolchain "$toolchain" \
     linked dial-host "$quordakit/lib/libquordakit.dll.a"
     host_prefix=$work/wineprefix
     trap 'WINEPREFIX=$host_prefix wineserver -k 2>/dev/null' EXIT
-    windows_path() { printf 'Z:%s' "${1//\//\\}"; }
     folder=$(windows_path "$unpacked/$dial_sim")
     registrations=$(grep -E '^    (reg add|regsvr32|"DIR\\bin\\dial-sim\\ListViewServer\.exe" /RegServer)' \
         "$unpacked/$dial_sim/REGISTER.txt" | sed 's/^ *//')
