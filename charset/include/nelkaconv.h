@@ -73,10 +73,13 @@ NELKACONV_API NelkaCharset DetectCharset(const unsigned char *src, int srcLen);
  *   is read. For srcLen <= 0 nothing is read and the object is unchanged.
  * - The output is written from dst on: the converted bytes, then one zero
  *   byte. dstSize must be at least OutputReserve (12); then nothing is
- *   written past dst[dstSize - 1]. The last OutputReserve bytes of the buffer
- *   are held back, so a call stops early, between characters, when the
- *   output nears them; a buffer with room for a piece's whole output and
- *   OutputReserve bytes more takes the piece in one call.
+ *   written past dst[dstSize - 1]. A call with a smaller dstSize (0 and
+ *   negative sizes included) writes nothing at all, consumes nothing, stores
+ *   0 in `written` and leaves the object as it was. The last OutputReserve
+ *   bytes of the buffer are held back, so a call stops early, between
+ *   characters, when the output nears them; a buffer with room for a piece's
+ *   whole output and OutputReserve bytes more takes the piece in one call
+ *   (the buffer sizes below give that room for any piece).
  * - The result is the number of input bytes consumed, 0 to srcLen. The host
  *   advances its input by it and calls again with the rest (a result below
  *   srcLen means the output buffer was full) or with the next piece. A call
