@@ -133,14 +133,25 @@ class NELKACONV_API CharsetStream {
     virtual int Convert(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize,
                         NelkaCharset charset) = 0;
 
-    /* No virtual destructor: the vtable layout is part of the interface. */
-
   protected:
+    /* Not virtual: the vtable layout is part of the interface. Protected, so
+     * that no converter is ever deleted through a CharsetStream pointer. */
+    ~CharsetStream() = default;
+
     /* What one call leaves for the next: a pending byte, a second byte, an
      * escape sequence's intermediate byte, and the ISO-2022-JP input mode. */
     unsigned char state[4];
     bool hankakuKana;
 };
+
+/* The converters' own destructors are public, for hosts' stack objects, and
+ * cannot be virtual; -Wnon-virtual-dtor, which warns of deletion through a
+ * base pointer that the protected base destructor already rules out, is
+ * quiet for them, so hosts built with -Werror take this header as it is. */
+#if defined(__GNUC__) || defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+#endif
 
 /* Shift_JIS to EUC-JP or ISO-2022-JP. */
 class NELKACONV_API CharsetStreamOut : public CharsetStream {
@@ -256,5 +267,9 @@ class NELKACONV_API CharsetStreamUtf8In : public CharsetStream {
 
     unsigned int replacements;
 };
+
+#if defined(__GNUC__) || defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #endif
