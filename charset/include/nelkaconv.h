@@ -144,6 +144,48 @@ class NELKACONV_API CharsetStream {
     bool hankakuKana;
 };
 
+/*
+ * Output buffer sizes. A conversion writes at most NelkaGrowth::numerator
+ * bytes for every NelkaGrowth::denominator input bytes; OutputBufferSize
+ * gives the dstSize that takes any srcLen input bytes in one call, whatever
+ * the object holds from the calls before and whatever its half-width katakana
+ * flag: srcLen times the growth, rounded up, and OutputReserve more. It is
+ * exact while the result fits in an int (srcLen up to 400 000 000 for every
+ * conversion). The worst cases are named beside each growth.
+ */
+struct NelkaGrowth {
+    int numerator;
+    int denominator;
+};
+
+/* CharsetStreamOut, CharsetEucJp: half-width katakana, SS2 and the byte each. */
+constexpr NelkaGrowth GrowthSjis2Euc = {2, 1};
+/* CharsetStreamOut, CharsetIso2022jp: half-width katakana widened to JIS X
+ * 0208, each between ASCII bytes: ESC $ B, the pair, ESC ( B and the ASCII
+ * byte for every two input bytes. */
+constexpr NelkaGrowth GrowthSjis2Iso2022jp = {9, 2};
+/* CharsetStreamIn, CharsetEucJp: every character at most as long as it came. */
+constexpr NelkaGrowth GrowthEuc2Sjis = {1, 1};
+/* CharsetStreamIn, CharsetIso2022jp: katakana after ESC ( I, widened to a
+ * pair each when the flag is true. */
+constexpr NelkaGrowth GrowthIso2022jp2Sjis = {2, 1};
+/* CharsetStreamUtf8Out, CharsetUtf8: half-width katakana, and 0xA0 and
+ * 0xFD-0xFF, three bytes of UTF-8 each. */
+constexpr NelkaGrowth GrowthSjis2Utf8 = {3, 1};
+/* CharsetStreamUtf8In, CharsetUtf8: malformed bytes, a geta mark each. */
+constexpr NelkaGrowth GrowthUtf82Sjis = {2, 1};
+/* Every converter with any other charset, and ShiftJis2ShiftJis. */
+constexpr NelkaGrowth GrowthShiftJis2ShiftJis = {1, 1};
+
+constexpr int OutputBufferSize(NelkaGrowth growth, int srcLen) {
+    return (srcLen <= 0
+                ? 0
+                : srcLen / growth.denominator * growth.numerator +
+                      (srcLen % growth.denominator * growth.numerator + growth.denominator - 1) /
+                          growth.denominator) +
+           CharsetStream::OutputReserve;
+}
+
 /* The converters' own destructors are public, for hosts' stack objects, and
  * cannot be virtual; -Wnon-virtual-dtor, which warns of deletion through a
  * base pointer that the protected base destructor already rules out, is
