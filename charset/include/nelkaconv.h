@@ -16,8 +16,13 @@
 #ifndef NELKACONV_H
 #define NELKACONV_H
 
+/* A host that links the static library (libnelkaconv.a) defines
+ * NELKACONV_STATIC, as the CMake package's nelkaconv::nelkaconv_static and
+ * pkg-config --static do for it: on Windows nothing is then dllimport. */
 #if defined(_WIN32)
-#if defined(NELKACONV_BUILD)
+#if defined(NELKACONV_STATIC)
+#define NELKACONV_API
+#elif defined(NELKACONV_BUILD)
 #define NELKACONV_API __declspec(dllexport)
 #else
 #define NELKACONV_API __declspec(dllimport)

@@ -25,7 +25,9 @@
 
 #if defined(_WIN32)
 #define NELKA_C_CALL __cdecl
-#if defined(NELKACONV_BUILD)
+#if defined(NELKACONV_STATIC) /* the static library, as in nelkaconv.h */
+#define NELKA_C_API
+#elif defined(NELKACONV_BUILD)
 #define NELKA_C_API __declspec(dllexport)
 #else
 #define NELKA_C_API __declspec(dllimport)
