@@ -79,6 +79,11 @@ done
 
 echo "== pkg-config nelkaconv"
 export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+description=$(pkg-config --list-all | sed -n 's/^nelkaconv  *//p')
+case $description in
+*Shift_JIS*EUC-JP*ISO-2022-JP*UTF-8*) ;;
+*) echo "the description leaves encodings out: $description"; exit 1 ;;
+esac
 # shellcheck disable=SC2046
 c++ -std=c++11 -pedantic-errors -Wall -Werror "$source/main.cpp" \
     $(pkg-config --cflags --libs nelkaconv) -o "$work/pc-consumer"

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# run.sh BUILD_DIR WORK_DIR WINE_PREFIX: installs the build tree into a scratch
+# prefix, builds tools/msvc-host-example against it with its clang-cl
+# toolchain file, checks that it links the .lib import libraries and runs it
+# under Wine.
+set -euo pipefail
+build=$1 work=$2 wineprefix=$3
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$work"
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+# A cross build searches packages only below its root: point at the packages themselves.
+cmake -S "$here/.." -B "$work/build" -G Ninja --toolchain "$here/../clang-cl-i686.cmake" \
+    -Dnelkaconv_DIR="$work/prefix/lib/cmake/nelkaconv" \
+    -Dquordakit_DIR="$work/prefix/lib/cmake/quordakit" >/dev/null
+cmake --build "$work/build" >/dev/null
+grep -q 'nelkaconv\.lib' "$work/build/build.ninja" && grep -q 'quordakit\.lib' "$work/build/build.ninja" ||
+    { echo "the packages did not give the .lib import libraries"; exit 1; }
+output=$("$here/../../../cmake/wine-run" "$wineprefix" "$work/build/msvc_host_example.exe")
+echo "$output"
+# "日本語ｶﾅ" in UTF-8; the dial line depends on the engine the prefix has.
+grep -qx 'nelkaconv: UTF-8: e6 97 a5 e6 9c ac e8 aa 9e ef bd b6 ef be 85' <<<"$output" &&
+    grep -q '^quordakit: ' <<<"$output" || { echo "unexpected output"; exit 1; }
