@@ -4,8 +4,10 @@
 if(NELKA_INSTALL_TRIAL)
     return()
 endif()
-set(trial ${NELKA_INSTALL_BUILD_TREE}/install-trial)
-file(REMOVE_RECURSE ${trial})
+# A scratch directory of this install's own: installs from one tree may run
+# at once (the tests do).
+string(RANDOM LENGTH 12 name)
+set(trial ${NELKA_INSTALL_BUILD_TREE}/install-trial-${name})
 file(MAKE_DIRECTORY ${trial})
 set(args -DNELKA_INSTALL_TRIAL=ON -DCMAKE_INSTALL_PREFIX=${trial}/prefix)
 foreach(variable CMAKE_INSTALL_COMPONENT CMAKE_INSTALL_CONFIG_NAME)

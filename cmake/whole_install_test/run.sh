@@ -35,9 +35,20 @@ cmake --install "$build" --prefix "$prefix" --component First >/dev/null
 
 cmake --build "$build" >/dev/null
 rm -rf "$prefix"
-DESTDIR=$work/destdir cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/first bin/second share/main.c; do
-    [ -e "$work/destdir$prefix/$file" ] || { echo "$file not installed"; exit 1; }
+# Installs of one tree at once, each tried apart from the others.
+pids=()
+for copy in 1 2 3 4; do
+    DESTDIR=$work/destdir$copy cmake --install "$build" --prefix "$prefix" >"$work/install$copy.log" 2>&1 &
+    pids+=($!)
 done
-[ ! -e "$build/install-trial" ] || { echo "the trial prefix was left behind"; exit 1; }
+for copy in 1 2 3 4; do
+    wait "${pids[copy - 1]}" || { cat "$work/install$copy.log"; echo "install $copy failed"; exit 1; }
+    for file in bin/first bin/second share/main.c; do
+        [ -e "$work/destdir$copy$prefix/$file" ] || { echo "$file not installed"; exit 1; }
+    done
+done
+if compgen -G "$build/install-trial*" >/dev/null; then
+    echo "a trial prefix was left behind"
+    exit 1
+fi
 echo "whole install: ok"
