@@ -8,10 +8,8 @@ build=$1 work=$2 wineprefix=$3
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-# A cross build searches packages only below its root: point at the packages themselves.
 cmake -S "$here/.." -B "$work/build" -G Ninja --toolchain "$here/../clang-cl-i686.cmake" \
-    -Dnelkaconv_DIR="$work/prefix/lib/cmake/nelkaconv" \
-    -Dquordakit_DIR="$work/prefix/lib/cmake/quordakit" >/dev/null
+    -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/build" >/dev/null
 grep -q 'nelkaconv\.lib' "$work/build/build.ninja" && grep -q 'quordakit\.lib' "$work/build/build.ninja" ||
     { echo "the packages did not give the .lib import libraries"; exit 1; }
