@@ -1,15 +1,20 @@
-# Install layout: the library (with soname on Linux; on Windows the DLL and
-# both import libraries, GNU's libnelkaconv.dll.a and Microsoft's
-# nelkaconv.lib), the public headers nelkaconv.h and nelkaconv_c.h, a
-# pkg-config file and a CMake package, so that both
-# 'pkg-config --cflags --libs nelkaconv' and 'find_package(nelkaconv)' work.
+# Install layout: the shared library (with soname on Linux; on Windows the DLL
+# and both import libraries, GNU's libnelkaconv.dll.a and Microsoft's
+# nelkaconv.lib), the static library libnelkaconv.a, the public headers
+# nelkaconv.h and nelkaconv_c.h, a pkg-config file and a CMake package, so
+# that 'pkg-config --cflags --libs nelkaconv' (with --static for the static
+# library) and 'find_package(nelkaconv)' work. Components: Runtime (the shared
+# library itself) and Development (everything a host is built with).
 include(PackageInstall)
 
 install(TARGETS nelkaconv EXPORT nelkaconvTargets
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime
-    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime
+            NAMELINK_COMPONENT Development
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
     PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
+install(TARGETS nelkaconv_static EXPORT nelkaconvTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
 
 install_cmake_package(nelkaconv COMPONENT Development)
 
