@@ -24,10 +24,7 @@ expect_listed libnelkaconv1 "$(contents "$(deb libnelkaconv1)")" \
 development=(./usr/include/nelkaconv.h ./usr/include/nelkaconv_c.h
     "./usr/lib/libnelkaconv.so -> libnelkaconv.so.1" ./usr/lib/pkgconfig/nelkaconv.pc
     ./usr/lib/cmake/nelkaconv/nelkaconvConfig.cmake ./usr/lib/cmake/nelkaconv/nelkaconvConfigVersion.cmake
-    ./usr/lib/cmake/nelkaconv/nelkaconvTargets.cmake)
-# The static library, where the build makes one (as its build graph says: a
-# file left from an earlier build does not count).
-ninja -C "$build" -t targets all | grep -q '^lib/libnelkaconv\.a:' && development+=(./usr/lib/libnelkaconv.a)
+    ./usr/lib/cmake/nelkaconv/nelkaconvTargets.cmake ./usr/lib/libnelkaconv.a)
 expect_listed libnelkaconv-dev "$(contents "$(deb libnelkaconv-dev)")" "${development[@]}"
 expect_listed nelkaconv "$(contents "$(deb nelkaconv)")" ./usr/bin/nelkaconv ./usr/share/man/man1/nelkaconv.1.gz
 
@@ -76,9 +73,9 @@ consumer=$source_dir/charset/tests/consumer/project
 if cmake -S "$consumer" -B "$work/cmake-host" -G Ninja -DCMAKE_PREFIX_PATH="$root/usr" >/dev/null &&
     cmake --build "$work/cmake-host" >/dev/null; then
     bare "$work/cmake-host/consumer" >/dev/null || fail "the CMake host did not run"
-    # The hosts that the project links with the static library, where there is one.
-    for host in "$work/cmake-host"/*consumer_static; do
-        [ ! -e "$host" ] || bare "$host" >/dev/null || fail "the CMake host $(basename "$host") did not run"
+    # The C++ and C hosts that the project links with the static library.
+    for host in consumer_static c_consumer_static; do
+        bare "$work/cmake-host/$host" >/dev/null || fail "the CMake host $host did not run"
     done
     grep -q "$root/usr/lib/libnelkaconv.so" "$work/cmake-host/build.ninja" || fail "the CMake host did not link the package's library"
 else

@@ -24,7 +24,7 @@ expect_zip() { # expect_zip NAME FILE...: FILE... relative to the zip's folder
     done
     grep -v "^$name/" <<<"$entries" | grep -q . && fail "$name.zip holds files outside $name/"
 }
-expect_zip "$nelkaconv" bin/nelkaconv.dll bin/nelkaconv.exe lib/nelkaconv.lib lib/libnelkaconv.dll.a \
+expect_zip "$nelkaconv" bin/nelkaconv.dll bin/nelkaconv.exe lib/nelkaconv.lib lib/libnelkaconv.dll.a lib/libnelkaconv.a \
     include/nelkaconv.h include/nelkaconv_c.h lib/cmake/nelkaconv/nelkaconvConfig.cmake \
     lib/cmake/nelkaconv/nelkaconvConfigVersion.cmake lib/cmake/nelkaconv/nelkaconvTargets.cmake \
     lib/pkgconfig/nelkaconv.pc share/man/man1/nelkaconv.1 nelkaconv.txt
@@ -77,10 +77,10 @@ linked() { # linked NAME LIBRARY...: the host's build linked each library from t
 
 if build_host mingw-nelkaconv "$source_dir/charset/tests/consumer/project" --toolchain "$toolchain"; then
     linked mingw-nelkaconv "$nelkaconv/lib/libnelkaconv.dll.a"
-    # The hosts that the project links with the static library, where there
-    # is one, run before the DLL is beside them.
-    for host in "$work/mingw-nelkaconv"/*consumer_static.exe; do
-        [ ! -e "$host" ] || run_windows "$host" || fail "the MinGW host $(basename "$host") did not run"
+    # The C++ and C hosts that the project links with the static library run
+    # before the DLL is beside them.
+    for host in consumer_static c_consumer_static; do
+        run_windows "$work/mingw-nelkaconv/$host.exe" || fail "the MinGW host $host did not run"
     done
     cp "$unpacked/$nelkaconv/bin/nelkaconv.dll" "$work/mingw-nelkaconv/"
     run_windows "$work/mingw-nelkaconv/consumer.exe" || fail "the mingw-nelkaconv host did not run"
