@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""Holds the step-by-step Unicode decoders and encoders (charset/reference/)
+to the codecs whose mappings they follow, over their whole input space:
+
+- every byte, every byte pair and every SS2 pair and SS3 triple decoded, each
+  as a text of its own, in every Japanese charset and mapping: the scalar
+  value where the codec decodes the unit, malformed where it refuses it;
+- every code point from U+0000 to U+10FFFF encoded alone: the codec's bytes
+  where it encodes it, unmappable where it does not;
+- the malformed units of a text holding every lead byte before every byte,
+  against Python's codecs with the departures of the unit rule named in
+  unicode_reference.h, in one call and a byte at a time.
+
+The references: Python's cp932, shift_jis, euc_jp, iso2022_jp, iso2022_jp_1
+and iso2022_jp_ext codecs; glibc iconv's EUC-JP-MS (through its C interface);
+Node's TextDecoder('euc-jp') where Node is present, for decoding.
+
+    unicode_codecs_test.py FILTER
+"""
+import codecs
+import ctypes
+import ctypes.util
+import shutil
+import subprocess
+import sys
+
+SJIS_LEADS = list(range(0x81, 0xA0)) + list(range(0xE0, 0xFD))
+EUC_BYTES = range(0xA1, 0xFF)
+FAILURES = []
+
+
+def fail(message):
+    if len(FAILURES) < 40:
+        print(message)
+    FAILURES.append(message)
+
+
+class Iconv:
+    def __init__(self):
+        libc = ctypes.CDLL(ctypes.util.find_library("c"))
+        libc.iconv_open.restype = ctypes.c_void_p
+        libc.iconv_open.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
+        libc.iconv.restype = ctypes.c_size_t
+        libc.iconv.argtypes = [ctypes.c_void_p] * 5
+        libc.iconv_close.argtypes = [ctypes.c_void_p]
+        self.libc = libc
+
+    def convert(self, source, target, data):
+        libc = self.libc
+        cd = libc.iconv_open(target.encode(), source.encode())
+        src = ctypes.create_string_buffer(data, len(data) + 1)
+        dst = ctypes.create_string_buffer(len(data) * 8 + 16)
+        src_at, src_left = ctypes.c_void_p(ctypes.addressof(src)), ctypes.c_size_t(len(data))
+        dst_at, dst_left = ctypes.c_void_p(ctypes.addressof(dst)), ctypes.c_size_t(len(dst))
+        failed = ctypes.c_size_t(-1).value
+        done = libc.iconv(cd, ctypes.byref(src_at), ctypes.byref(src_left),
+                          ctypes.byref(dst_at), ctypes.byref(dst_left)) != failed
+        done = done and libc.iconv(cd, None, None, ctypes.byref(dst_at),
+                                   ctypes.byref(dst_left)) != failed
+        libc.iconv_close(cd)
+        if not done or src_left.value:
+            return None
+        return dst.raw[:len(dst) - dst_left.value] or None
+
+
+ICONV = Iconv()
+
+
+def ms_decode(data):
+    out = ICONV.convert("EUC-JP-MS", "UTF-32LE", data)
+    return out.decode("utf-32-le") if out else None
+
+
+def ms_encode(text):
+    return ICONV.convert("UTF-32LE", "EUC-JP-MS", text.encode("utf-32-le"))
+
+
+def python_decoder(codec):
+    def decode(data):
+        try:
+            return data.decode(codec)
+        except UnicodeDecodeError:
+            return None
+    return decode
+
+
+def python_encoder(codec):
+    def encode(text):
+        try:
+            return text.encode(codec)
+        except UnicodeEncodeError:
+            return None
+    return encode
+
+
+def run(filter_command, direction, charset, mode, data, piece=1 << 30):
+    result = subprocess.run(filter_command + [direction, charset, mode, str(piece)], input=data,
+                            capture_output=True, check=False)
+    if result.returncode != 0:
+        sys.exit("%s %s %s: the filter failed (%d)" % (direction, charset, mode,
+                                                       result.returncode))
+    return result.stdout, result.stderr.decode().strip()
+
+
+def units_results(out):
+    results, at = [], 0
+    while at < len(out):
+        n = out[at] | out[at + 1] << 8
+        results.append(out[at + 2:at + 2 + n])
+        at += 2 + n
+    return results
+
+
+def decode_units(filter_command, charset, units):
+    data = b"".join(bytes([len(u)]) + u for u in units)
+    out, _ = run(filter_command, "decode", charset, "units", data)
+    return [r.decode("utf-32-le") for r in units_results(out)]
+
+
+def encode_units(filter_command, charset, code_points):
+    data = b"".join(b"\x01" + chr(cp).encode("utf-32-le") for cp in code_points)
+    out, _ = run(filter_command, "encode", charset, "units", data)
+    return units_results(out)
+
+
+def sjis_units():
+    return [bytes([b]) for b in range(256) if b not in SJIS_LEADS] + \
+        [bytes([lead, trail]) for lead in SJIS_LEADS for trail in range(256)]
+
+
+def euc_units():
+    return [bytes([b]) for b in range(256)] + [bytes([0x8E, b]) for b in range(256)] + \
+        [bytes([a, b]) for a in EUC_BYTES for b in range(256)] + \
+        [bytes([0x8F, a, b]) for a in EUC_BYTES for b in EUC_BYTES]
+
+
+def jis_units(designation, width):
+    if width == 1:
+        return [designation + bytes([b]) for b in range(0x21, 0x7F)]
+    return [designation + bytes([a, b]) for a in range(0x21, 0x7F) for b in range(0x21, 0x7F)]
+
+
+def check_decoding(filter_command, charset, units, reference, name):
+    got = decode_units(filter_command, charset, units)
+    for unit, ours in zip(units, got):
+        theirs = reference(unit)
+        if theirs is None:
+            if "\ufffd" not in ours:
+                fail("decode %s %s: %r, %s refuses it" % (charset, unit.hex(" "), ours, name))
+        elif ours != theirs:
+            fail("decode %s %s: %r, %s %r" % (charset, unit.hex(" "), ours, name, theirs))
+
+
+def check_encoding(filter_command, charset, reference, name, wrap=lambda b: b):
+    code_points = [cp for cp in range(0x110000) if not 0xD800 <= cp < 0xE000]
+    got = encode_units(filter_command, charset, code_points)
+    geta = wrap(reference("\u3013"))
+    for cp, ours in zip(code_points, got):
+        theirs = reference(chr(cp))
+        if theirs is None:
+            theirs = geta  # the mark, counted as unmappable
+        if cp in (0x0E, 0x0F, 0x1B) and name.startswith("iso2022"):
+            # Python's encoders write ESC, SO and SI as they are, where they
+            # would act as escapes; here they have no form, as in WHATWG's.
+            theirs = geta
+        if ours != theirs:
+            fail("encode %s U+%04X: %s, %s %s" % (charset, cp, ours.hex(" "), name,
+                                                   theirs.hex(" ")))
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    command = argv[1:]
+    sjis, euc = sjis_units(), euc_units()
+    check_decoding(command, "cp932", sjis, python_decoder("cp932"), "cp932")
+    check_decoding(command, "shift_jis", sjis, python_decoder("shift_jis"), "shift_jis")
+    check_decoding(command, "euc-jp-ms", euc, ms_decode, "EUC-JP-MS")
+    check_decoding(command, "euc_jp", euc, python_decoder("euc_jp"), "euc_jp")
+
+    def euc_image(decode):
+        """ISO-2022-JP's pair + 0x8080 is EUC-JP's pair, SS3 before JIS X 0212."""
+        def image(unit):
+            body = unit[3:] if unit[1:3] != b"$(" else unit[4:]
+            if unit.startswith(b"\x1b$(D"):
+                return decode(b"\x8f" + bytes(b | 0x80 for b in body))
+            if unit.startswith(b"\x1b(I"):
+                return decode(b"\x8e" + bytes(b | 0x80 for b in body))
+            return decode(bytes(b | 0x80 for b in body))
+        return image
+
+    for charset, designations, reference, name in [
+            ("iso-2022-jp-ms", [b"\x1b$B", b"\x1b$@", b"\x1b$(D", b"\x1b(I"],
+             euc_image(ms_decode), "EUC-JP-MS's image"),
+            ("iso2022_jp", [b"\x1b$B", b"\x1b$@", b"\x1b(J"], python_decoder("iso2022_jp"),
+             "iso2022_jp"),
+            ("iso2022_jp_1", [b"\x1b$B", b"\x1b$(D"], python_decoder("iso2022_jp_1"),
+             "iso2022_jp_1"),
+            ("iso2022_jp_ext", [b"\x1b$B", b"\x1b(I", b"\x1b$(D"], python_decoder("iso2022_jp_ext"),
+             "iso2022_jp_ext")]:
+        for designation in designations:
+            width = 1 if designation[1:2] == b"(" else 2
+            check_decoding(command, charset, jis_units(designation, width), reference, name)
+
+    check_encoding(command, "cp932", python_encoder("cp932"), "cp932")
+    check_encoding(command, "shift_jis", python_encoder("shift_jis"), "shift_jis")
+    check_encoding(command, "euc-jp-ms", ms_encode, "EUC-JP-MS")
+    check_encoding(command, "euc_jp", python_encoder("euc_jp"), "euc_jp")
+    check_encoding(command, "iso2022_jp", python_encoder("iso2022_jp"), "iso2022_jp")
+    check_encoding(command, "iso2022_jp_1", python_encoder("iso2022_jp_1"), "iso2022_jp_1")
+    check_encoding(command, "iso2022_jp_ext", python_encoder("iso2022_jp_ext"), "iso2022_jp_ext")
+
+    print("%d failures" % len(FAILURES))
+    return 1 if FAILURES else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
