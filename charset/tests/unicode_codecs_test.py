@@ -7,9 +7,10 @@ to the codecs whose mappings they follow, over their whole input space:
   value where the codec decodes the unit, malformed where it refuses it;
 - every code point from U+0000 to U+10FFFF encoded alone: the codec's bytes
   where it encodes it, unmappable where it does not;
-- the malformed units of a text holding every lead byte before every byte,
-  against Python's codecs with the departures of the unit rule named in
-  unicode_reference.h, in one call and a byte at a time.
+- the malformed units of a text holding every lead byte before every byte
+  (Shift_JIS, EUC-JP), against Python's codecs with the departure of the unit
+  rule named in unicode_reference.h, and every code point and malformed
+  sequence in UTF-8 and UTF-16, in one call and in pieces.
 
 The references: Python's cp932, shift_jis, euc_jp, iso2022_jp, iso2022_jp_1
 and iso2022_jp_ext codecs; glibc iconv's EUC-JP-MS (through its C interface);
@@ -93,6 +94,23 @@ def python_encoder(codec):
     return encode
 
 
+WIDENED = b"widened"  # half-width katakana: the table test holds their widening
+
+
+def ms_iso2022_image(text):
+    """EUC-JP-MS's bytes for one character as ISO-2022-JP carries them."""
+    code = ms_encode(text)
+    if code is None or (len(code) == 1 and (code[0] >= 0x80 or code[0] in b"\x0e\x0f\x1b")):
+        return None
+    if len(code) == 1:
+        return code
+    if code[0] == 0x8E:
+        return WIDENED
+    if code[0] == 0x8F:
+        return b"\x1b$(D" + bytes(b & 0x7F for b in code[1:]) + b"\x1b(B"
+    return b"\x1b$B" + bytes(b & 0x7F for b in code) + b"\x1b(B"
+
+
 def run(filter_command, direction, charset, mode, data, piece=1 << 30):
     result = subprocess.run(filter_command + [direction, charset, mode, str(piece)], input=data,
                             capture_output=True, check=False)
@@ -159,6 +177,8 @@ def check_encoding(filter_command, charset, reference, name, wrap=lambda b: b):
         theirs = reference(chr(cp))
         if theirs is None:
             theirs = geta  # the mark, counted as unmappable
+        if theirs == WIDENED:
+            continue
         if cp in (0x0E, 0x0F, 0x1B) and name.startswith("iso2022"):
             # Python's encoders write ESC, SO and SI as they are, where they
             # would act as escapes; here they have no form, as in WHATWG's.
@@ -166,6 +186,48 @@ def check_encoding(filter_command, charset, reference, name, wrap=lambda b: b):
         if ours != theirs:
             fail("encode %s U+%04X: %s, %s %s" % (charset, cp, ours.hex(" "), name,
                                                    theirs.hex(" ")))
+
+
+class Resumed:
+    """Python's decoding with one U+FFFD per unit as its codec cuts them, but
+    where a unit swallows a byte that can start a character (the byte after
+    SS3), the unit ends before it and the byte is decoded anew."""
+
+    def __init__(self, codec):
+        self.codec = codec
+        self.name = "resumed-" + codec
+        codecs.register_error(self.name, self)
+
+    def __call__(self, error):
+        unit = error.object[error.start:error.end]
+        end = error.end
+        if len(unit) == 2 and unit[0] == 0x8F and not 0xA1 <= unit[1] <= 0xFE:
+            end = error.start + 1
+        return "\ufffd", end
+
+    def decode(self, data):
+        return data.decode(self.codec, errors=self.name)
+
+
+def malformed_text(leads, escape=b""):
+    """Every lead byte before every byte, each case after a line end (and in
+    ISO-2022-JP after its escape): the unit rule at every lead."""
+    text = bytearray()
+    for lead in leads:
+        for b in range(256):
+            text += escape + lead + bytes([b]) + b"\n"
+    return bytes(text)
+
+
+def check_stream(filter_command, charset, text, expected, name):
+    for piece in (len(text) or 1, 1, 7):
+        out, _ = run(filter_command, "decode", charset, "stream", text, piece)
+        ours = out.decode("utf-32-le")
+        if ours != expected:
+            at = next((i for i in range(min(len(ours), len(expected)))
+                       if ours[i] != expected[i]), min(len(ours), len(expected)))
+            fail("decode %s in pieces of %d: %r at %d, %s %r" % (
+                charset, piece, ours[at:at + 6], at, name, expected[at:at + 6]))
 
 
 def main(argv):
@@ -203,10 +265,36 @@ def main(argv):
             width = 1 if designation[1:2] == b"(" else 2
             check_decoding(command, charset, jis_units(designation, width), reference, name)
 
+    sjis_leads = [bytes([b]) for b in SJIS_LEADS]
+    euc_leads = [bytes([b]) for b in [0x8E, 0x8F] + list(EUC_BYTES)] + \
+        [bytes([0x8F, b]) for b in (0xA1, 0xA2, 0xB0, 0xF3, 0xFE)]
+    for charset, codec, leads, escape in [
+            ("cp932", "cp932", sjis_leads, b""),
+            ("shift_jis", "shift_jis", sjis_leads, b""),
+            ("euc_jp", "euc_jp", euc_leads, b"")]:
+        text = malformed_text(leads, escape)
+        check_stream(command, charset, text, Resumed(codec).decode(text), codec)
+
+    utf8_text = "".join(chr(cp) for cp in range(0x110000) if not 0xD800 <= cp < 0xE000)
+    for charset in ("utf-8", "utf-16le", "utf-16be"):
+        text = utf8_text.encode(charset, "surrogatepass")
+        check_stream(command, charset, text, utf8_text, charset)
+        out, _ = run(command, "encode", charset, "stream", utf8_text.encode("utf-32-le"))
+        if out != text:
+            fail("encode %s differs from Python's" % charset)
+    bad_utf8 = malformed_text([bytes([b]) for b in range(0x80, 0x100)] +
+                              [b"\xe0\xa0", b"\xed\x9f", b"\xf0\x90", b"\xf4\x8f\xbf"])
+    check_stream(command, "utf-8", bad_utf8, bad_utf8.decode("utf-8", "replace"), "utf-8")
+    bad_utf16 = b"".join(u + v for u in (b"\x00\xd8", b"\x00\xdc", b"A\x00")
+                         for v in (b"\x00\xd8", b"\x00\xdc", b"B\x00")) + b"\x00\xd8C"
+    check_stream(command, "utf-16le", bad_utf16, bad_utf16.decode("utf-16-le", "replace"),
+                 "utf-16-le")
+
     check_encoding(command, "cp932", python_encoder("cp932"), "cp932")
     check_encoding(command, "shift_jis", python_encoder("shift_jis"), "shift_jis")
     check_encoding(command, "euc-jp-ms", ms_encode, "EUC-JP-MS")
     check_encoding(command, "euc_jp", python_encoder("euc_jp"), "euc_jp")
+    check_encoding(command, "iso-2022-jp-ms-0212", ms_iso2022_image, "EUC-JP-MS's image")
     check_encoding(command, "iso2022_jp", python_encoder("iso2022_jp"), "iso2022_jp")
     check_encoding(command, "iso2022_jp_1", python_encoder("iso2022_jp_1"), "iso2022_jp_1")
     check_encoding(command, "iso2022_jp_ext", python_encoder("iso2022_jp_ext"), "iso2022_jp_ext")
