@@ -1,6 +1,7 @@
 // ISO-2022-JP (RFC 1468, with JIS X 0212 from RFC 2237 and JIS X 0201
-// katakana) to and from Unicode scalar values: each pair mapped as the same
-// pair in EUC-JP with the high bits set, under either mapping.
+// katakana, and the escapes Python's codecs accept) to and from Unicode
+// scalar values: each pair mapped as the same pair in EUC-JP with the high
+// bits set, under either mapping.
 #include "cp932.h"
 #include "encodings/eucjp_ms.h"
 #include "encodings/jis_convention.h"
@@ -25,6 +26,7 @@ constexpr Escape Escapes[] = {
     {"(I", JisMode::Kana},
     {"$@", JisMode::X0208},
     {"$B", JisMode::X0208},
+    {"$(@", JisMode::X0208},
     {"$(B", JisMode::X0208},
     {"$(D", JisMode::X0212},
     // JIS X 0208-1990 announced before its designation.

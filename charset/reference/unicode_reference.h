@@ -151,6 +151,9 @@ struct Iso2022JpOptions {
 // in Python, ESC ( here, and Z is text), and a byte outside 0x21-0x7E after
 // the first byte of a pair (a line end, ESC: Python takes both as one unit).
 // A pair of 0x21-0x7E bytes without a character is one unit, as in both.
+// Python's codecs also pass a byte from 0x80 up after ESC as the Latin-1
+// character, and after ESC passed as a control they take the next escape
+// sequence as text; here the byte is malformed and the escape an escape.
 class Iso2022JpDecoder : public Decoder<Iso2022JpDecoder> {
   public:
     Iso2022JpDecoder(Mapping mapping, Iso2022JpOptions options)

@@ -21,6 +21,8 @@ Node's TextDecoder('euc-jp') where Node is present, for decoding.
 import codecs
 import ctypes
 import ctypes.util
+import json
+import re
 import shutil
 import subprocess
 import sys
@@ -188,10 +190,19 @@ def check_encoding(filter_command, charset, reference, name, wrap=lambda b: b):
                                                    theirs.hex(" ")))
 
 
+ISO2022_ESCAPES = {
+    "iso2022_jp": [b"(B", b"(J", b"$@", b"$B", b"$(@", b"$(B", b"&@\x1b$B"],
+}
+ISO2022_ESCAPES["iso2022_jp_1"] = ISO2022_ESCAPES["iso2022_jp"] + [b"$(D"]
+ISO2022_ESCAPES["iso2022_jp_ext"] = ISO2022_ESCAPES["iso2022_jp_1"] + [b"(I"]
+
+
 class Resumed:
     """Python's decoding with one U+FFFD per unit as its codec cuts them, but
     where a unit swallows a byte that can start a character (the byte after
-    SS3), the unit ends before it and the byte is decoded anew."""
+    SS3, after the first byte of an ISO-2022-JP pair, after the longest start
+    of an escape that the codec has), the unit ends before it and the byte is
+    decoded anew."""
 
     def __init__(self, codec):
         self.codec = codec
@@ -201,12 +212,24 @@ class Resumed:
     def __call__(self, error):
         unit = error.object[error.start:error.end]
         end = error.end
-        if len(unit) == 2 and unit[0] == 0x8F and not 0xA1 <= unit[1] <= 0xFE:
+        if self.codec.startswith("iso2022") and len(unit) > 1:
+            if unit[0] == 0x1B:
+                # A refused escape: its longest start that some escape has.
+                end = error.start + max(k for k in range(1, len(unit) + 1)
+                                        if any(e.startswith(unit[1:k]) for e in
+                                               ISO2022_ESCAPES[self.codec]))
+            elif not 0x21 <= unit[1] <= 0x7E:
+                end = error.start + 1
+        elif len(unit) == 2 and unit[0] == 0x8F and not 0xA1 <= unit[1] <= 0xFE:
             end = error.start + 1
         return "\ufffd", end
 
     def decode(self, data):
-        return data.decode(self.codec, errors=self.name)
+        text = data.decode(self.codec, errors=self.name)
+        if self.codec.startswith("iso2022"):
+            # Python passes ESC and a byte from 0x80 up as a Latin-1 character.
+            text = re.sub("\x1b[\x80-\xff]", "\x1b\ufffd", text)
+        return text
 
 
 def malformed_text(leads, escape=b""):
@@ -230,6 +253,48 @@ def check_stream(filter_command, charset, text, expected, name):
                 charset, piece, ours[at:at + 6], at, name, expected[at:at + 6]))
 
 
+NODE_DECODER = """
+const data = require('fs').readFileSync(0);
+const decoder = new TextDecoder('euc-jp');
+const out = [];
+for (let at = 0; at < data.length; at += 1 + data[at])
+    out.push(decoder.decode(data.subarray(at + 1, at + 1 + data[at])));
+process.stdout.write(JSON.stringify(out));
+"""
+
+
+def node_departure(unit):
+    """Where Node's TextDecoder('euc-jp') and EUC-JP-MS part: the user rows
+    85-94 of both planes (Node: none, or in JIS X 0208 rows 89-92 the
+    NEC-selected IBM kanji), IBM's rows 83-84 of JIS X 0212, 8F A2 C3
+    (Node U+00A6, EUC-JP-MS U+FFE4), and 8E E0-E2, which Node's decoder
+    takes as the cent, pound and not signs."""
+    if len(unit) == 2 and unit[0] == 0x8E:
+        return 0xE0 <= unit[1] <= 0xE2
+    if len(unit) == 2 and unit[0] != 0x8F:
+        return unit[0] - 0xA0 >= 85
+    if len(unit) == 3:
+        return unit[1] - 0xA0 >= 83 or unit == b"\x8f\xa2\xc3"
+    return False
+
+
+def check_node(filter_command, units):
+    node = shutil.which("node")
+    if node is None:
+        print("Node is not here: its TextDecoder('euc-jp') is not compared")
+        return
+    data = b"".join(bytes([len(u)]) + u for u in units)
+    result = subprocess.run([node, "-e", NODE_DECODER], input=data, capture_output=True,
+                            check=True)
+    theirs = json.loads(result.stdout)
+    ours = decode_units(filter_command, "euc-jp-ms", units)
+    for unit, a, b in zip(units, ours, theirs):
+        # WHATWG takes a first byte and a non-ASCII byte that is not its
+        # trail as one unit, Python's codecs and these decoders as two.
+        if a != b and not node_departure(unit) and not ("\ufffd" in a and "\ufffd" in b):
+            fail("decode euc-jp-ms %s: %r, Node %r" % (unit.hex(" "), a, b))
+
+
 def main(argv):
     if len(argv) != 2:
         print(__doc__, file=sys.stderr)
@@ -240,6 +305,7 @@ def main(argv):
     check_decoding(command, "shift_jis", sjis, python_decoder("shift_jis"), "shift_jis")
     check_decoding(command, "euc-jp-ms", euc, ms_decode, "EUC-JP-MS")
     check_decoding(command, "euc_jp", euc, python_decoder("euc_jp"), "euc_jp")
+    check_node(command, euc)
 
     def euc_image(decode):
         """ISO-2022-JP's pair + 0x8080 is EUC-JP's pair, SS3 before JIS X 0212."""
@@ -274,6 +340,22 @@ def main(argv):
             ("euc_jp", "euc_jp", euc_leads, b"")]:
         text = malformed_text(leads, escape)
         check_stream(command, charset, text, Resumed(codec).decode(text), codec)
+    # ISO-2022-JP case by case: after ESC passed as a control, Python's
+    # codecs take the next escape sequence as text.
+    for codec, leads, escape in [
+            ("iso2022_jp", [b"\x1b", b"\x1b$", b"\x1b(", b"\x1b$(", b"\x1b&", b"\x1b&@\x1b"],
+             b""),
+            ("iso2022_jp", [b"\x30", b"\x29", b""], b"\x1b$B"),
+            ("iso2022_jp_1", [b"\x1b$(", b"\x22", b"\x30", b""], b"\x1b$(D"),
+            ("iso2022_jp_ext", [b"\x1b(", b"\x31", b""], b"\x1b(I")]:
+        cases = [escape + lead + bytes([b]) + b"\n" for lead in leads for b in range(256)]
+        for case, ours in zip(cases, decode_units(command, codec, cases)):
+            theirs = Resumed(codec).decode(case)
+            if ours != theirs:
+                fail("decode %s %s: %r, %s %r" % (codec, case.hex(" "), ours, codec, theirs))
+        text = b"".join(cases)
+        whole, _ = run(command, "decode", codec, "stream", text)
+        check_stream(command, codec, text, whole.decode("utf-32-le"), "one call")
 
     utf8_text = "".join(chr(cp) for cp in range(0x110000) if not 0xD800 <= cp < 0xE000)
     for charset in ("utf-8", "utf-16le", "utf-16be"):
