@@ -17,20 +17,20 @@ constexpr unsigned char Esc = 0x1B;
 
 struct Escape {
     std::string_view bytes; // after ESC
-    JisMode mode;
+    Iso2022JpMode mode;
 };
 
 constexpr Escape Escapes[] = {
-    {"(B", JisMode::Ascii},
-    {"(J", JisMode::Roman},
-    {"(I", JisMode::Kana},
-    {"$@", JisMode::X0208},
-    {"$B", JisMode::X0208},
-    {"$(@", JisMode::X0208},
-    {"$(B", JisMode::X0208},
-    {"$(D", JisMode::X0212},
+    {"(B", Iso2022JpMode::Ascii},
+    {"(J", Iso2022JpMode::Roman},
+    {"(I", Iso2022JpMode::Kana},
+    {"$@", Iso2022JpMode::X0208},
+    {"$B", Iso2022JpMode::X0208},
+    {"$(@", Iso2022JpMode::X0208},
+    {"$(B", Iso2022JpMode::X0208},
+    {"$(D", Iso2022JpMode::X0212},
     // JIS X 0208-1990 announced before its designation.
-    {"&@\x1b$B", JisMode::X0208},
+    {"&@\x1b$B", Iso2022JpMode::X0208},
 };
 
 constexpr std::string_view IsoIntermediates = "$&().";
@@ -39,12 +39,13 @@ bool IsJisByte(unsigned char b) {
     return b >= 0x21 && b <= 0x7E;
 }
 
-char32_t DecodeCell(Mapping mapping, JisMode mode, unsigned char first, unsigned char second) {
+char32_t DecodeCell(Mapping mapping, Iso2022JpMode mode, unsigned char first,
+                    unsigned char second) {
     const int row = first - JisOffset, cell = second - JisOffset;
     if (mapping == Mapping::Microsoft)
-        return mode == JisMode::X0208 ? EucJpMsDecodeX0208(row, cell)
-                                      : EucJpMsDecodeX0212(row, cell);
-    return mode == JisMode::X0208 ? JisDecodeX0208(row, cell) : JisDecodeX0212(row, cell);
+        return mode == Iso2022JpMode::X0208 ? EucJpMsDecodeX0208(row, cell)
+                                            : EucJpMsDecodeX0212(row, cell);
+    return mode == Iso2022JpMode::X0208 ? JisDecodeX0208(row, cell) : JisDecodeX0212(row, cell);
 }
 
 } // namespace
@@ -54,8 +55,8 @@ bool Iso2022JpDecoder::TakeEscape(unsigned char b, std::u32string &out) {
     held += static_cast<char>(b);
     const bool jis = mapping_ == Mapping::Jis;
     for (const Escape &escape : Escapes) {
-        if ((escape.mode == JisMode::Kana && jis && !options_.hankakuKana) ||
-            (escape.mode == JisMode::X0212 && jis && !options_.jisX0212))
+        if ((escape.mode == Iso2022JpMode::Kana && jis && !options_.hankakuKana) ||
+            (escape.mode == Iso2022JpMode::X0212 && jis && !options_.jisX0212))
             continue;
         if (escape.bytes == held) {
             mode_ = escape.mode;
@@ -96,12 +97,12 @@ bool Iso2022JpDecoder::Take(unsigned char b, std::u32string &out) {
         Hold(b);
     } else if (b >= 0x80) {
         Malformed(out);
-    } else if (b < 0x20 || mode_ == JisMode::Ascii) {
+    } else if (b < 0x20 || mode_ == Iso2022JpMode::Ascii) {
         out += b;
-    } else if (mode_ == JisMode::Roman) {
+    } else if (mode_ == Iso2022JpMode::Roman) {
         const bool jis = mapping_ == Mapping::Jis;
         out += jis && b == 0x5C ? U'\u00A5' : jis && b == 0x7E ? U'\u203E' : char32_t(b);
-    } else if (mode_ == JisMode::Kana) {
+    } else if (mode_ == Iso2022JpMode::Kana) {
         if (b >= 0x21 && b <= 0x5F)
             out += HalfWidthKanaFirst + (b - 0x21);
         else
@@ -139,7 +140,7 @@ char32_t Widened(char32_t kana, char32_t mark) {
 
 } // namespace
 
-void Iso2022JpEncoder::Switch(JisMode mode, std::string &out) {
+void Iso2022JpEncoder::Switch(Iso2022JpMode mode, std::string &out) {
     static constexpr const char *Designations[] = {"\x1b(B", "\x1b(J", "\x1b$B", "\x1b$(D",
                                                    "\x1b(I"};
     if (mode_ != mode)
@@ -168,14 +169,14 @@ bool Iso2022JpEncoder::PutNow(char32_t cp, std::string &out) {
     if (cp == 0x1B || cp == 0x0E || cp == 0x0F)
         return false;
     if (cp < 0x80) {
-        Switch(JisMode::Ascii, out);
+        Switch(Iso2022JpMode::Ascii, out);
         out += static_cast<char>(cp);
         return true;
     }
     if (cp >= HalfWidthKanaFirst && cp <= HalfWidthKanaLast) {
         if (!options_.hankakuKana)
             return false;
-        Switch(JisMode::Kana, out);
+        Switch(Iso2022JpMode::Kana, out);
         out += static_cast<char>(cp - HalfWidthKanaFirst + 0x21);
         return true;
     }
@@ -184,13 +185,13 @@ bool Iso2022JpEncoder::PutNow(char32_t cp, std::string &out) {
         return false; // a C1 control
     if (code < 0x80) {
         // Only the JIS convention's U+00A5 and U+203E; EUC-JP-MS's are ASCII.
-        Switch(mapping_ == Mapping::Jis ? JisMode::Roman : JisMode::Ascii, out);
+        Switch(mapping_ == Mapping::Jis ? Iso2022JpMode::Roman : Iso2022JpMode::Ascii, out);
         out += static_cast<char>(code);
         return true;
     }
     if (code > 0xFFFF && !options_.jisX0212)
         return false;
-    Switch(code > 0xFFFF ? JisMode::X0212 : JisMode::X0208, out);
+    Switch(code > 0xFFFF ? Iso2022JpMode::X0212 : Iso2022JpMode::X0208, out);
     out += static_cast<char>(code >> 8 & 0x7F);
     out += static_cast<char>(code & 0x7F);
     return true;
@@ -200,7 +201,7 @@ void Iso2022JpEncoder::Finish(std::string &out) {
     if (heldKana_ != 0)
         PutNow(Widened(heldKana_, 0), out);
     heldKana_ = 0;
-    Switch(JisMode::Ascii, out);
+    Switch(Iso2022JpMode::Ascii, out);
 }
 
 } // namespace nelkaconv::reference

@@ -13,7 +13,11 @@
 //   anew: no unit swallows a byte that can start a character (WHATWG's rule
 //   and, but for the cases named at each decoder, Python's codecs'). UTF-8
 //   is cut into maximal subparts. A sequence cut by the end of the text is
-//   one unit.
+//   one unit. Where WHATWG and Python part, Python's codecs decide: a
+//   Shift_JIS or EUC-JP first byte and a byte from 0x80 up that make no
+//   character are two units, not one; in ISO-2022-JP, ESC before a byte
+//   that starts no escape is the control U+001B, and C0 controls (a line
+//   end among them) are text in every mode.
 // - A code point with no form in the target becomes the geta mark (U+3013)
 //   in a Japanese charset, or `?`, or the encoder stops before it, as the
 //   caller chooses. A value that is no scalar (a surrogate, or above
@@ -38,7 +42,7 @@ enum class Mapping : unsigned char {
 enum class Unmappable : unsigned char {
     Mark,     // the geta mark, or U+FFFD in a Unicode form (which maps everything)
     Question, // one `?`
-    Stop,     // stop before it: Encode returns its index, counted once
+    Stop,     // stop before it: Encode returns its index (counted at each stop)
 };
 
 constexpr char32_t GetaMarkCodePoint = 0x3013;
@@ -123,7 +127,7 @@ class EucJpDecoder : public Decoder<EucJpDecoder> {
 };
 
 // The ISO-2022-JP shift modes.
-enum class JisMode : unsigned char {
+enum class Iso2022JpMode : unsigned char {
     Ascii, // ESC ( B
     Roman, // ESC ( J: JIS X 0201 Roman (ASCII under Microsoft's mapping)
     X0208, // ESC $ @, ESC $ B, ESC $ ( B, ESC & @ ESC $ B
@@ -159,13 +163,12 @@ class Iso2022JpDecoder : public Decoder<Iso2022JpDecoder> {
     Iso2022JpDecoder(Mapping mapping, Iso2022JpOptions options)
         : mapping_(mapping), options_(options) {}
     bool Take(unsigned char b, std::u32string &out);
-    JisMode Mode() const { return mode_; }
 
   private:
     bool TakeEscape(unsigned char b, std::u32string &out);
     Mapping mapping_;
     Iso2022JpOptions options_;
-    JisMode mode_ = JisMode::Ascii;
+    Iso2022JpMode mode_ = Iso2022JpMode::Ascii;
 };
 
 // UTF-8 by maximal subparts (utf8.h).
@@ -262,15 +265,13 @@ class Iso2022JpEncoder : public Encoder<Iso2022JpEncoder> {
         : Encoder(unmappable, GetaMarkCodePoint), mapping_(mapping), options_(options) {}
     bool Put(char32_t cp, std::string &out);
     void Finish(std::string &out);
-    JisMode Mode() const { return mode_; }
-    bool HoldsKana() const { return heldKana_ != 0; }
 
   private:
     bool PutNow(char32_t cp, std::string &out);
-    void Switch(JisMode mode, std::string &out);
+    void Switch(Iso2022JpMode mode, std::string &out);
     Mapping mapping_;
     Iso2022JpOptions options_;
-    JisMode mode_ = JisMode::Ascii;
+    Iso2022JpMode mode_ = Iso2022JpMode::Ascii;
     char32_t heldKana_ = 0; // a half-width katakana waiting for a sound mark
 };
 

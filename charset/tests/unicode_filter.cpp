@@ -11,7 +11,9 @@
 // end first). Standard error gets the problem counts of the last conversion.
 #include "unicode_reference.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <iterator>
