@@ -2,7 +2,7 @@
 #ifndef NELKACONV_ENCODINGS_CODE_MAPPINGS_H
 #define NELKACONV_ENCODINGS_CODE_MAPPINGS_H
 
-#include "jis_unicode_tables.h"
+#include "encodings/jis_unicode_tables.h"
 
 #include <algorithm>
 #include <cstdint>

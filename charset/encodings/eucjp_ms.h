@@ -19,11 +19,11 @@
 #ifndef NELKACONV_ENCODINGS_EUCJP_MS_H
 #define NELKACONV_ENCODINGS_EUCJP_MS_H
 
-#include "code_mappings.h"
-#include "cp932_tables.h"
-#include "jis.h"
-#include "jis_codes.h"
-#include "jis_unicode_tables.h"
+#include "encodings/code_mappings.h"
+#include "encodings/cp932_tables.h"
+#include "encodings/jis.h"
+#include "encodings/jis_codes.h"
+#include "encodings/jis_unicode_tables.h"
 
 namespace nelkaconv {
 

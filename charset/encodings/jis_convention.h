@@ -18,10 +18,10 @@
 #ifndef NELKACONV_ENCODINGS_JIS_CONVENTION_H
 #define NELKACONV_ENCODINGS_JIS_CONVENTION_H
 
-#include "code_mappings.h"
-#include "eucjp_ms.h"
-#include "jis_codes.h"
-#include "jis_unicode_tables.h"
+#include "encodings/code_mappings.h"
+#include "encodings/eucjp_ms.h"
+#include "encodings/jis_codes.h"
+#include "encodings/jis_unicode_tables.h"
 
 namespace nelkaconv {
 

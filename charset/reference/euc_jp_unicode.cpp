@@ -2,7 +2,7 @@
 // (encodings/eucjp_ms.h) or the JIS convention's (encodings/jis_convention.h).
 #include "encodings/eucjp_ms.h"
 #include "encodings/jis_convention.h"
-#include "unicode_reference.h"
+#include "reference/unicode_reference.h"
 
 namespace nelkaconv::reference {
 namespace {

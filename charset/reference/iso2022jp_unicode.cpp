@@ -2,11 +2,11 @@
 // katakana, and the escapes Python's codecs accept) to and from Unicode
 // scalar values: each pair mapped as the same pair in EUC-JP with the high
 // bits set, under either mapping.
-#include "cp932.h"
+#include "encodings/cp932.h"
 #include "encodings/eucjp_ms.h"
+#include "encodings/hankaku.h"
 #include "encodings/jis_convention.h"
-#include "hankaku.h"
-#include "unicode_reference.h"
+#include "reference/unicode_reference.h"
 
 #include <string_view>
 

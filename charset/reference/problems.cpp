@@ -1,5 +1,5 @@
 // The problem counts every reference decoder and encoder keeps.
-#include "unicode_reference.h"
+#include "reference/unicode_reference.h"
 
 namespace nelkaconv::reference {
 

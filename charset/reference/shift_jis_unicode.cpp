@@ -1,9 +1,9 @@
 // Shift_JIS to and from Unicode scalar values, under code page 932's mapping
 // (cp932.h) or the JIS convention's (encodings/jis_convention.h).
-#include "cp932.h"
+#include "encodings/cp932.h"
+#include "encodings/jis.h"
 #include "encodings/jis_convention.h"
-#include "jis.h"
-#include "unicode_reference.h"
+#include "reference/unicode_reference.h"
 
 namespace nelkaconv::reference {
 namespace {

@@ -27,6 +27,8 @@
 #ifndef NELKACONV_REFERENCE_UNICODE_REFERENCE_H
 #define NELKACONV_REFERENCE_UNICODE_REFERENCE_H
 
+#include "encodings/utf8.h"
+
 #include <string>
 
 namespace nelkaconv::reference {
@@ -46,7 +48,6 @@ enum class Unmappable : unsigned char {
 };
 
 constexpr char32_t GetaMarkCodePoint = 0x3013;
-constexpr char32_t ReplacementCodePoint = 0xFFFD;
 
 struct Problems {
     unsigned malformed = 0;
@@ -83,13 +84,13 @@ template <class Self> class Decoder {
     // The held bytes (or, with none, the byte being taken) as one unit.
     void Malformed(std::u32string &out) {
         problems_.Malformed(held_ != 0 ? heldAt_ : offset_);
-        out += ReplacementCodePoint;
+        out += ReplacementCharacter;
         held_ = 0;
     }
     // The first n held bytes as one unit; the rest stay held.
     void MalformedFirst(std::u32string &out, int n) {
         problems_.Malformed(heldAt_);
-        out += ReplacementCodePoint;
+        out += ReplacementCharacter;
         for (int i = n; i < held_; ++i)
             bytes_[i - n] = bytes_[i];
         held_ -= n;
@@ -277,14 +278,14 @@ class Iso2022JpEncoder : public Encoder<Iso2022JpEncoder> {
 
 class Utf8Encoder : public Encoder<Utf8Encoder> {
   public:
-    Utf8Encoder() : Encoder(Unmappable::Mark, ReplacementCodePoint) {}
+    Utf8Encoder() : Encoder(Unmappable::Mark, ReplacementCharacter) {}
     bool Put(char32_t cp, std::string &out);
 };
 
 class Utf16Encoder : public Encoder<Utf16Encoder> {
   public:
     explicit Utf16Encoder(bool bigEndian)
-        : Encoder(Unmappable::Mark, ReplacementCodePoint), bigEndian_(bigEndian) {}
+        : Encoder(Unmappable::Mark, ReplacementCharacter), bigEndian_(bigEndian) {}
     bool Put(char32_t cp, std::string &out);
 
   private:

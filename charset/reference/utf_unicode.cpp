@@ -1,6 +1,6 @@
 // UTF-8 and UTF-16 to and from Unicode scalar values.
-#include "unicode_reference.h"
-#include "utf8.h"
+#include "encodings/utf8.h"
+#include "reference/unicode_reference.h"
 
 namespace nelkaconv::reference {
 namespace {

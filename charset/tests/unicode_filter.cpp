@@ -9,7 +9,7 @@
 // led by its length (one byte; four for a code point), converts each alone
 // as a whole text and writes each result led by its length (two bytes, little
 // end first). Standard error gets the problem counts of the last conversion.
-#include "unicode_reference.h"
+#include "reference/unicode_reference.h"
 
 #include <algorithm>
 #include <cstdio>

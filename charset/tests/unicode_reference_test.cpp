@@ -2,7 +2,7 @@
 // rule matters, each as Python's codec decodes it (or, where Python swallows
 // a byte that can start a character, with that byte decoded anew: marked),
 // and their output held the same however the input is cut.
-#include "unicode_reference.h"
+#include "reference/unicode_reference.h"
 
 #include <gtest/gtest.h>
 
