@@ -11,9 +11,10 @@
 //   0x2172 U+00A3, 0x224C U+00AC) and two JIS X 0212 cells (0x2237 U+007E,
 //   0x2243 U+00A6);
 // - a code point takes EUC-JP-MS's code when the convention decodes that
-//   code back to it, and else has none, but for JisConventionOneWay: U+00A5
+//   code back to it, and else has none, but for JisConventionCodes: U+00A5
 //   as 0x5C and U+203E as 0x7E (in ISO-2022-JP, JIS X 0201 Roman under
-//   ESC ( J), U+2116 as JIS X 0212 0x2271;
+//   ESC ( J), which it never decodes to, and U+2116 as JIS X 0212 0x2271,
+//   where EUC-JP-MS has it in NEC row 13;
 // - only ASCII is a character alone; Shift_JIS adds the half-width katakana.
 #ifndef NELKACONV_ENCODINGS_JIS_CONVENTION_H
 #define NELKACONV_ENCODINGS_JIS_CONVENTION_H
@@ -58,7 +59,7 @@ constexpr char32_t JisDecodeCode(EucCode code) {
 
 // The convention's code of a code point from U+0001 on, or 0 when it has none.
 constexpr EucCode JisEncode(char32_t cp) {
-    if (const EucCode code = Lookup(JisConventionOneWay, cp); code != 0)
+    if (const EucCode code = Lookup(JisConventionCodes, cp); code != 0)
         return code;
     const EucCode code = EucJpMsEncode(cp);
     return code != 0 && JisDecodeCode(code) == cp ? code : 0;

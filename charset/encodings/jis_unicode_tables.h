@@ -1851,9 +1851,9 @@ inline constexpr CodeMapping JisX0212Departures[] = {
     {0x2237, 0x007E}, {0x2243, 0x00A6},
 };
 
-// The code points the JIS convention encodes and does not decode back:
-// code point, EUC-JP bytes as a number.
-inline constexpr CodeMapping JisConventionOneWay[] = {
+// The code points the JIS convention encodes otherwise than EUC-JP-MS
+// where it decodes the code back: code point, EUC-JP bytes as a number.
+inline constexpr CodeMapping JisConventionCodes[] = {
     {0x00A5, 0x5C}, {0x203E, 0x7E}, {0x2116, 0x8FA2F1},
 };
 // clang-format on

@@ -333,9 +333,9 @@ def source():
     out += lines(["{0x%04X, 0x%04X}" % ((r + 0x20) << 8 | (c + 0x20), cp)
                   for (r, c), cp in sorted(dep0212.items())], 6)
     out += ["};", "",
-            "// The code points the JIS convention encodes and does not decode back:",
-            "// code point, EUC-JP bytes as a number.",
-            "inline constexpr CodeMapping JisConventionOneWay[] = {"]
+            "// The code points the JIS convention encodes otherwise than EUC-JP-MS",
+            "// where it decodes the code back: code point, EUC-JP bytes as a number.",
+            "inline constexpr CodeMapping JisConventionCodes[] = {"]
     out += lines(["{0x%04X, 0x%X}" % (cp, code_of(c)) for cp, c in sorted(jis_oneway.items())], 6)
     out += ["};", "// clang-format on", "", "} // namespace nelkaconv", "", "#endif", ""]
     return "\n".join(out)
