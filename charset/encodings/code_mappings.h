@@ -11,11 +11,11 @@
 namespace nelkaconv {
 
 // What `from` maps to in a list sorted by `from`, or 0 when it is not there.
-template <std::size_t N>
-constexpr std::uint32_t Lookup(const CodeMapping (&list)[N], std::uint32_t from) {
-    const CodeMapping *at =
+template <class Entry, std::size_t N>
+constexpr std::uint32_t Lookup(const Entry (&list)[N], std::uint32_t from) {
+    const Entry *at =
         std::lower_bound(std::begin(list), std::end(list), from,
-                         [](const CodeMapping &m, std::uint32_t value) { return m.from < value; });
+                         [](const Entry &m, std::uint32_t value) { return m.from < value; });
     return at != std::end(list) && at->from == from ? at->to : 0;
 }
 

@@ -13,6 +13,10 @@ struct CodeMapping {
     std::uint32_t from;
     std::uint32_t to;
 };
+struct CodeMapping16 {
+    std::uint16_t from;
+    std::uint16_t to;
+};
 
 constexpr int JisX0212RowCount = 71;
 
@@ -803,7 +807,7 @@ inline constexpr std::uint16_t JisX0212Cells[JisX0212RowCount][94] = {
 
 // Each code point JIS X 0212 decodes to, by code point, with its JIS
 // code (row + 0x20, cell + 0x20), the lower code where two decode to it.
-inline constexpr CodeMapping JisX0212FromUnicode[] = {
+inline constexpr CodeMapping16 JisX0212FromUnicode[] = {
     {0x00A1, 0x2242}, {0x00A4, 0x2270}, {0x00A9, 0x226D}, {0x00AA, 0x226C}, {0x00AE, 0x226E}, {0x00AF, 0x2234},
     {0x00B8, 0x2231}, {0x00BA, 0x226B}, {0x00BF, 0x2244}, {0x00C0, 0x2A22}, {0x00C1, 0x2A21}, {0x00C2, 0x2A24},
     {0x00C3, 0x2A2A}, {0x00C4, 0x2A23}, {0x00C5, 0x2A29}, {0x00C6, 0x2921}, {0x00C7, 0x2A2E}, {0x00C8, 0x2A32},

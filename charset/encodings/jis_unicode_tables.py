@@ -297,6 +297,10 @@ def source():
         "    std::uint32_t from;",
         "    std::uint32_t to;",
         "};",
+        "struct CodeMapping16 {",
+        "    std::uint16_t from;",
+        "    std::uint16_t to;",
+        "};",
         "",
         "constexpr int JisX0212RowCount = %d;" % (len(rows) + 1),
         "",
@@ -316,7 +320,7 @@ def source():
     out += ["};", "",
             "// Each code point JIS X 0212 decodes to, by code point, with its JIS",
             "// code (row + 0x20, cell + 0x20), the lower code where two decode to it.",
-            "inline constexpr CodeMapping JisX0212FromUnicode[] = {"]
+            "inline constexpr CodeMapping16 JisX0212FromUnicode[] = {"]
     out += lines(["{0x%04X, 0x%04X}" % m for m in encode0212], 6)
     out += ["};", "",
             "// The code points EUC-JP-MS encodes that it decodes from no code (or",

@@ -29,7 +29,7 @@ bool Precedes(EucCode a, EucCode b) {
     return a0208 != b0208 ? a0208 : a < b;
 }
 
-template <std::size_t N> void ExpectSorted(const CodeMapping (&list)[N], const char *name) {
+template <class Entry, std::size_t N> void ExpectSorted(const Entry (&list)[N], const char *name) {
     for (std::size_t i = 1; i < N; ++i)
         EXPECT_LT(list[i - 1].from, list[i].from) << name << " at " << i;
 }
