@@ -49,7 +49,11 @@ extern "C" {
 #endif
 
 /* A client handle: valid from the Quorda_Open that returned it until the
- * Quorda_Close that takes it. Its contents are the library's. */
+ * Quorda_Close that takes it. Its contents are the library's. A handle whose
+ * client is not open (one that was closed) is refused with
+ * QUORDA_ERR_INVALID_HANDLE, but once the engine gives a new client the
+ * address of a closed one, a stale handle naming that address cannot be told
+ * apart from the new client's handle and acts on the new client. */
 typedef struct QuordaHandle QuordaHandle;
 
 /* The handle is null or damaged. */
@@ -71,7 +75,7 @@ QUORDA_API int32_t QUORDA_CALL Quorda_Close(QuordaHandle *handle);
 QUORDA_API int32_t QUORDA_CALL Quorda_GetVersion(QuordaHandle *handle, uint32_t *version);
 
 /* The last error code left in the client: QUORDA_ERR_INVALID_HANDLE for a
- * null handle, or one that names no client. */
+ * null handle, or one that names no open client. */
 QUORDA_API uint32_t QUORDA_CALL Quorda_GetLastErrorCode(QuordaHandle *handle);
 
 /* The identifier of the window message "TarvelQuorda" by which the engine
