@@ -7,7 +7,11 @@
  * engine's path is read from the registry value
  *     HKEY_LOCAL_MACHINE\Software\Tarvel Corporation\Shared Info\Shared Dlls
  *     "Quorda.dll"
- * at the first open, and the engine is released after the last close.
+ * at the first open, and the engine is released after the last close. Only an
+ * absolute path (a drive and its root, or a UNC path) is loaded, and the
+ * libraries the engine imports are searched in its folder, the host's and the
+ * system's, never in the current folder: with any other path the open fails
+ * as with a missing engine.
  *
  * Results: every function returns 0 (a null handle for Quorda_Open) on
  * failure and otherwise the engine's own result, unchanged (the one exception,
