@@ -141,7 +141,8 @@ typedef struct ListItemRecord {
  * split at the limit becomes a space. Under UTF-8 as the ANSI code page (65001,
  * which a host can choose in its manifest) the cut falls between characters,
  * and a character that would be split is left out whole. A negative itemCount
- * is refused with 0, and items may be null when itemCount is 0. The call brings
+ * is refused with 0 (engines of major version 2 and 3 get any count as it is),
+ * and items may be null when itemCount is 0. The call brings
  * COM up on the calling thread for its duration, as a single-threaded apartment
  * when the thread has none, and leaves the thread's apartment as it found it;
  * the server object it creates lives only for the call. */
