@@ -37,7 +37,7 @@ bool isAbsolutePath(const char *path) noexcept {
 // without its update KB2533623) lack AddDllDirectory, and search the engine's
 // folder first only with the older flag.
 HMODULE loadFromAbsolutePath(const char *path) noexcept {
-    static const bool searchFlags =
+    const bool searchFlags =
         GetProcAddress(GetModuleHandleA("kernel32.dll"), "AddDllDirectory") != nullptr;
     return LoadLibraryExA(path, nullptr,
                           searchFlags

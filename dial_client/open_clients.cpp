@@ -6,9 +6,8 @@ namespace quordakit {
 
 namespace {
 
-// A handle and the link to the one opened before it. The handle is the
-// entry's only allocation, so a table entry can never be the part of an open
-// that fails.
+// A handle and the link to the one opened before it, in one allocation:
+// entering a client fails only when its handle cannot be allocated.
 struct OpenClient {
     QuordaHandle handle;
     OpenClient *next;
