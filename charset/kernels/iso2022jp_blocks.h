@@ -20,6 +20,10 @@
 
 namespace nelkaconv {
 
+// Each form is compiled into the run that takes it, as it was written there:
+// called, it would take its output pointer through memory.
+#define NELKACONV_KERNEL [[gnu::always_inline]]
+
 // Bit 7 set in each byte of the word that is ESC, SO or SI (IsEscOrShift),
 // and in none before the first.
 constexpr std::uint64_t EscOrShiftBytes(std::uint64_t word) {
@@ -36,7 +40,8 @@ inline bool AnyEscInWord(const unsigned char *p) {
 // time; in Japanese text a run is short and ends at an ESC, so the portable
 // blocks are only tried when the first eight bytes hold none.
 struct AsciiText {
-    static int Portable(const unsigned char *src, int i, int end, unsigned char *&o) {
+    NELKACONV_KERNEL static int Portable(const unsigned char *src, int i, int end,
+                                         unsigned char *&o) {
         const auto blocks = [&] {
             const int taken = TakeBlocks<NoShifts>(src + i, end - i, o);
             i += taken;
@@ -68,7 +73,7 @@ struct AsciiText {
         return i;
     }
 #if defined(NELKACONV_SSE2)
-    static int Sse2(const unsigned char *src, int i, int end, unsigned char *&o) {
+    NELKACONV_KERNEL static int Sse2(const unsigned char *src, int i, int end, unsigned char *&o) {
         i = sse2::UnshiftedText(src, i, end, o);
         while (i < end && !IsEscOrShift(src[i]))
             *o++ = src[i++];
@@ -80,7 +85,8 @@ struct AsciiText {
 // Katakana delivered half-width: each byte with its high bit set.
 struct HalfWidthKanaText {
     static constexpr unsigned char halfWidth(unsigned char b) { return byte(b | 0x80); }
-    static int Portable(const unsigned char *src, int i, int end, unsigned char *&o) {
+    NELKACONV_KERNEL static int Portable(const unsigned char *src, int i, int end,
+                                         unsigned char *&o) {
         if (end - i >= BlockSize && !AnyEscInWord(src + i)) {
             const int taken = TakeBlocks<NoShifts>(src + i, end - i, o, halfWidth);
             i += taken;
@@ -91,7 +97,7 @@ struct HalfWidthKanaText {
         return i;
     }
 #if defined(NELKACONV_SSE2)
-    static int Sse2(const unsigned char *src, int i, int end, unsigned char *&o) {
+    NELKACONV_KERNEL static int Sse2(const unsigned char *src, int i, int end, unsigned char *&o) {
         i = sse2::UnshiftedText(src, i, end, o, 0x80);
         while (i < end && !IsEscOrShift(src[i]))
             *o++ = halfWidth(src[i++]);
@@ -129,7 +135,8 @@ inline std::uint64_t FourPairsToSjis(const unsigned char *src) {
 // one branch that text takes at random. The word lies in the room the steps
 // may write, as each of its pairs starts before end.
 struct KanjiPairs {
-    static int Portable(const unsigned char *src, int i, int end, unsigned char *&o) {
+    NELKACONV_KERNEL static int Portable(const unsigned char *src, int i, int end,
+                                         unsigned char *&o) {
         if constexpr (std::endian::native == std::endian::little) {
             while (end - i >= WordSize - 1) {
                 const std::uint64_t sjis = FourPairsToSjis(src + i);
@@ -154,7 +161,7 @@ struct KanjiPairs {
     }
 #if defined(NELKACONV_SSE2)
     // The blocks, then the portable steps for what lies within a block of end.
-    static int Sse2(const unsigned char *src, int i, int end, unsigned char *&o) {
+    NELKACONV_KERNEL static int Sse2(const unsigned char *src, int i, int end, unsigned char *&o) {
         i = sse2::JisPairs2Sjis(src, i, end, o);
         if (end + 1 - i >= sse2::Width)
             return i; // stopped at a byte that is no JIS byte
@@ -164,7 +171,8 @@ struct KanjiPairs {
 };
 
 // The form of the active path.
-template <class Text> int TakeText(const unsigned char *src, int i, int end, unsigned char *&o) {
+template <class Text>
+NELKACONV_KERNEL inline int TakeText(const unsigned char *src, int i, int end, unsigned char *&o) {
 #if defined(NELKACONV_SSE2)
     if (OnSse2())
         return Text::Sse2(src, i, end, o);
@@ -173,5 +181,7 @@ template <class Text> int TakeText(const unsigned char *src, int i, int end, uns
 }
 
 } // namespace nelkaconv
+
+#undef NELKACONV_KERNEL
 
 #endif
