@@ -35,9 +35,11 @@ bool ReportProblems(const std::string &label, const TextCheck &check, NelkaChars
     bool found = false;
     if (const std::uint64_t count = check.Malformed() + check.Unconvertible()) {
         const Problem &first = check.First();
-        const std::string what = first.kind == Problem::Kind::Malformed
-                                     ? std::string("malformed ") + CharsetName(from)
-                                     : std::string("no form in ") + CharsetName(to);
+        const std::string what =
+            first.kind == Problem::Kind::Malformed ? std::string("malformed ") + CharsetName(from)
+            : first.kind == Problem::Kind::Unconvertible
+                ? std::string("no form in ") + CharsetName(to)
+                : std::string("a sound mark lost in widening the katakana before it");
         Complain(label + ": " +
                  plural(count, "malformed or unconvertible character",
                         "malformed or unconvertible characters") +

@@ -17,12 +17,14 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 // Bytes that matter to some charset: escapes and their bytes, SO and SI,
-// NUL, line ends, ASCII, lead and trail bytes, SS2 and SS3, UTF-8 leads.
+// NUL, line ends, ASCII, lead and trail bytes, SS2 and SS3, UTF-8 leads,
+// half-width katakana and sound marks in every charset.
 Bytes randomText(std::mt19937 &random, std::size_t size) {
     static const unsigned char interesting[] = {
-        0x1B, '$',  '(',  'B',  'J',  'I',  '@',  0x0E, 0x0F, 0x00, '\r', '\n', 'a',
-        0x21, 0x46, 0x7C, 0x7F, 0x80, 0x81, 0x93, 0xFA, 0x40, 0x8E, 0x8F, 0xA0, 0xA1,
-        0xB1, 0xC6, 0xDF, 0xE0, 0xE3, 0xED, 0xEF, 0xF0, 0xFC, 0xFD, 0xFF, 0xBF, 0xC2};
+        0x1B, '$',  '(',  'B',  'J',  'I',  '@',  0x0E, 0x0F, 0x00, '\r', '\n',
+        'a',  0x21, 0x46, 0x7C, 0x7F, 0x80, 0x81, 0x93, 0xFA, 0x40, 0x8E, 0x8F,
+        0xA0, 0xA1, 0xB1, 0xC6, 0xDF, 0xE0, 0xE3, 0xED, 0xEF, 0xF0, 0xFC, 0xFD,
+        0xFF, 0xBF, 0xC2, 0xB6, 0xCA, 0xDE, 0x5E, 0x5F, 0x36, 0xBD, 0xBE, 0x9E};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof interesting);
     Bytes text(size);
     for (auto &b : text) {
@@ -61,39 +63,42 @@ Found found(const tool::TextCheck &check) {
 }
 
 TEST(TextCheck, FindsTheSameWhateverThePieces) {
+    std::vector<std::pair<NelkaCharset, bool>> charsetsAndWidths;
+    for (const NelkaCharset to : Charsets)
+        for (const bool hankaku : {false, true})
+            charsetsAndWidths.emplace_back(to, hankaku);
     std::mt19937 random(11);
     for (int round = 0; round < 300; ++round) {
         const Bytes text = randomText(random, 1 + random() % 200);
         for (const NelkaCharset from : Charsets) {
-            for (const NelkaCharset to : Charsets) {
-                tool::TextCheck whole(from, to);
+            for (const auto &[to, hankaku] : charsetsAndWidths) {
+                tool::TextCheck whole(from, to, hankaku);
                 whole.Check(text);
-                tool::TextCheck pieces(from, to);
+                tool::TextCheck pieces(from, to, hankaku);
                 const auto cuts = randomCuts(random, text.size(), 7);
                 for (std::size_t i = 1; i < cuts.size(); ++i) {
                     const std::span<const unsigned char> piece(text.data() + cuts[i - 1],
                                                                cuts[i] - cuts[i - 1]);
-                    // Looking ahead changes nothing, and ends after an ASCII byte.
-                    const std::size_t asciiEnd = pieces.LastAsciiEnd(piece);
-                    if (asciiEnd != 0) {
-                        EXPECT_LT(piece[asciiEnd - 1], 0x80);
-                    }
+                    // Looking ahead changes nothing.
+                    pieces.LastCut(piece);
                     pieces.Check(piece);
                 }
-                EXPECT_EQ(found(whole), found(pieces)) << "from " << from << " to " << to;
+                EXPECT_EQ(found(whole), found(pieces))
+                    << "from " << from << " to " << to << " hankaku " << hankaku;
                 // A byte at a time, every character takes the steps one by
                 // one: the runs taken whole must agree with them.
-                tool::TextCheck bytes(from, to);
+                tool::TextCheck bytes(from, to, hankaku);
                 for (const unsigned char &b : text)
                     bytes.Check({&b, 1});
-                EXPECT_EQ(found(whole), found(bytes)) << "from " << from << " to " << to;
+                EXPECT_EQ(found(whole), found(bytes))
+                    << "from " << from << " to " << to << " hankaku " << hankaku;
             }
         }
     }
 }
 
 TEST(TextCheck, ReportsTheFirstProblemWithItsBytes) {
-    tool::TextCheck check(CharsetIso2022jp, CharsetShiftJis, 100);
+    tool::TextCheck check(CharsetIso2022jp, CharsetShiftJis, false, 100);
     const std::string text = "ab\x1b$B\x46\x7c\r\n\x1b(B\xb1";
     check.Check({reinterpret_cast<const unsigned char *>(text.data()), text.size()});
     EXPECT_EQ(check.Malformed(), 2u);

@@ -81,6 +81,23 @@ for flag in --hankaku ""; do
     adjacent_escapes long.iso && fail "long EUC-JP line to ISO-2022-JP $flag: escapes at a piece border"
 done
 
+# A piece cut by text without ASCII never falls between a half-width
+# katakana and its sound mark, which the widening joins: in each charset,
+# 64 KiB of A with KA and its voiced mark across the piece's end end in GA.
+ga=' 25 2c 1b 28 42'
+kana_across() { # FROM FLAG PYTHON-BYTES
+    python3 -c "import sys; sys.stdout.buffer.write($3)" >across.in
+    nk -f "$1" -t iso-2022-jp $2 across.in >across.out || fail "kana across a piece from $1: status $?"
+    [ "$(tail -c 5 across.out | od -An -tx1)" = "$ga" ] ||
+        fail "kana across a piece from $1 $2: $(tail -c 5 across.out | od -An -tx1)"
+}
+for count in 65535 65534; do
+    kana_across shift_jis "" "b'\xb1' * $count + b'\xb6\xde'"
+done
+kana_across utf-8 "" "('\uff71' * 21844 + '\uff76\uff9e').encode()"
+kana_across euc-jp "" "b'\x8e\xb1' * 32767 + b'\x8e\xb6\x8e\xde'"
+kana_across iso-2022-jp --hankaku "b'\x1b(I' + b'\x31' * 65532 + b'\x36\x5e\x1b(B'"
+
 # NUL bytes and every other byte survive; the charset names ignore case.
 printf 'a\0b\x93\xfa\0\r\n' | nk -f SHIFT_JIS -t EUC-JP >nul.out || fail "NUL bytes: status $?"
 printf 'a\0b\xc6\xfc\0\r\n' | cmp -s - nul.out || fail "NUL bytes did not survive"
