@@ -54,6 +54,18 @@ printf '%s\n' "kana.sjis: shift_jis" "colour.sjis: shift_jis" "colour.txt: undet
 nk -t euc-jp kana.sjis >kana.euc || fail "half-width katakana: status $?"
 printf '\x8e\xc3\x8e\xbd\x8e\xc4 \x8e\xc3\x8e\xde\x8e\xb0\x8e\xc0\n' | cmp -s - kana.euc ||
     fail "Shift_JIS opening with half-width katakana taken for EUC-JP"
+# A piece of half-width katakana alone, in runs of even length, is also
+# EUC-JP pairs; as EUC-JP they would be kanji without kana, so it is
+# Shift_JIS. EUC-JP hiragana in the same bytes stays EUC-JP.
+python3 -c '
+import sys
+line = ("\uff71\uff72\uff73\uff74\uff75\uff76\uff77\uff78\uff79\uff7a" * 4 + "\uff7b\uff7c\uff7d\uff7e\n").encode("cp932")
+sys.stdout.buffer.write(line * 1500 + "\u6f22\u5b57\u304b\u306a\n".encode("cp932"))' >even-kana.sjis
+printf '\xa4\xa2\xa4\xa4\xa4\xa6 \xb0\xa1\n' >hiragana.euc
+nk --detect even-kana.sjis hiragana.euc | tr -d '\r' >detected || fail "--detect: status $?"
+printf '%s\n' "even-kana.sjis: shift_jis" "hiragana.euc: euc-jp" | cmp -s - detected ||
+    { fail "--detect printed:"; cat detected; }
+nk -t euc-jp even-kana.sjis >/dev/null || fail "even runs of half-width katakana: status $?"
 nk -t euc-jp colour.sjis >colour.euc || fail "colour codes: status $?"
 printf '\x1b[31m\xc6\xfc\xcb\xdc\x1b[0m\n' | cmp -s - colour.euc ||
     fail "Shift_JIS with colour codes taken for ISO-2022-JP"
