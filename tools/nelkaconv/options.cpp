@@ -43,13 +43,18 @@ std::string unknownCharset(const char *name) {
            " (--list shows their aliases)";
 }
 
+struct NamedLineEnd {
+    const char *name;
+    LineEnd lineEnd;
+};
+constexpr NamedLineEnd LineEndNames[] = {
+    {"lf", LineEnd::Lf}, {"crlf", LineEnd::CrLf}, {"cr", LineEnd::Cr}, {"keep", LineEnd::Keep}};
+
+// In any letter case, as charset names.
 std::optional<LineEnd> lineEndNamed(const char *name) {
-    if (std::strcmp(name, "lf") == 0)
-        return LineEnd::Lf;
-    if (std::strcmp(name, "crlf") == 0)
-        return LineEnd::CrLf;
-    if (std::strcmp(name, "keep") == 0)
-        return LineEnd::Keep;
+    for (const auto &named : LineEndNames)
+        if (EqualsIgnoringAsciiCase(name, named.name))
+            return named.lineEnd;
     return std::nullopt;
 }
 
@@ -102,7 +107,7 @@ Parsed ParseOptions(int argc, char **argv) {
                 o.lineEnd = *lineEnd;
             } else {
                 parsed.error =
-                    std::string("unknown line end '") + optarg + "'; known: lf, crlf, keep";
+                    std::string("unknown line end '") + optarg + "'; known: lf, crlf, cr, keep";
                 return parsed;
             }
             conversionOption = true;

@@ -85,8 +85,10 @@ if [ "$windows" -eq 0 ]; then
         [ "$(stat -c %u:%g owned.txt)" = 65534:65534 ] || fail "--in-place did not keep the owner"
     fi
 fi
+# Accepted problems are still said, and are no failure.
 nk -t euc-jp --in-place --accept-replacements b.txt 2>err
-[ $? -eq 1 ] || fail "--accept-replacements: status not 1"
+[ $? -eq 0 ] || fail "--accept-replacements: status not 0"
+grep -q "b.txt: 1 malformed" err || { fail "--accept-replacements did not report:"; cat err; }
 cmp -s b.txt b.orig && fail "--accept-replacements left the file as it was"
 [ "$(leftovers)" -eq 0 ] || fail "--in-place left a temporary behind"
 

@@ -120,7 +120,8 @@ TEST(LineEnds, RewriteEveryLineEndWhateverThePieces) {
         for (char &c : text)
             c = alphabet[random() % sizeof alphabet];
         for (const auto &[lineEnd, eol] :
-             {std::pair{tool::LineEnd::Lf, "\n"}, std::pair{tool::LineEnd::CrLf, "\r\n"}}) {
+             {std::pair{tool::LineEnd::Lf, "\n"}, std::pair{tool::LineEnd::CrLf, "\r\n"},
+              std::pair{tool::LineEnd::Cr, "\r"}}) {
             tool::LineEnds ends(lineEnd);
             std::string out;
             const auto cuts = randomCuts(random, text.size(), 4);

@@ -149,9 +149,10 @@ fi
 
 if [ "$windows" -eq 0 ]; then
     expect_failure 1 "writing /dev/full: No space left on device" "full disk" -- -o /dev/full big.sjis
-    nk big.sjis 2>err | head -c 10 >/dev/null
-    [ "${PIPESTATUS[0]}" -eq 1 ] || fail "closed pipe: status ${PIPESTATUS[0]}"
-    grep -q "writing standard output: Broken pipe" err || fail "closed pipe not reported"
+    # A closed pipe ends the command quietly by SIGPIPE, as it ends cat.
+    nk -t utf-8 big.sjis 2>err | head -c 10 >/dev/null
+    [ "${PIPESTATUS[0]}" -eq 141 ] || fail "a closed pipe: status ${PIPESTATUS[0]}"
+    [ ! -s err ] || { fail "a closed pipe was reported:"; cat err; }
 fi
 
 finish "nelkaconv tool"
