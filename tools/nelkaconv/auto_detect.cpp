@@ -38,7 +38,7 @@ bool isMultiByteUtf8(std::span<const unsigned char> piece, bool last) {
 }
 
 std::uint64_t malformedAs(NelkaCharset charset, std::span<const unsigned char> piece) {
-    TextCheck check(charset, CharsetShiftJis, false);
+    TextCheck check(charset, CharsetShiftJis, {});
     check.Check(piece);
     return check.Malformed();
 }

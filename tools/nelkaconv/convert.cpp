@@ -38,15 +38,15 @@ InputOutcome ConvertInput(FILE *input, const std::string &label, Sink &output,
     InputOutcome result;
     PieceReader reader(input, PieceSize);
     Detection detection(options.from);
-    Pipeline pipeline(detection.Charset(), options.to, options.hankakuKana, options.lineEnd);
+    Pipeline pipeline(detection.Charset(), options.to, options.halfWidthKana, options.lineEnd);
     std::optional<TextCheck> check;
     if (detection.Decided())
-        check.emplace(detection.Charset(), options.to, options.hankakuKana);
+        check.emplace(detection.Charset(), options.to, options.halfWidthKana);
     std::uint64_t offset = 0;
     for (auto text = reader.Peek(); !text.empty(); text = reader.Peek()) {
         if (detection.Look(text, reader.Ended())) {
             pipeline.DecideFrom(detection.Charset());
-            check.emplace(detection.Charset(), options.to, options.hankakuKana, offset);
+            check.emplace(detection.Charset(), options.to, options.halfWidthKana, offset);
         }
         // A byte order mark is no part of the text.
         if (offset == 0 && detection.Charset() == CharsetUtf8 && StartsWithByteOrderMark(text)) {

@@ -3,6 +3,7 @@
 #include "auto_detect.h"
 #include "charset_arguments.h"
 #include "convert.h"
+#include "guess.h"
 #include "interrupts.h"
 #include "options.h"
 #include "output_file.h"
@@ -82,12 +83,15 @@ int detect(const tool::Options &options) {
     int status = ExitSuccess;
     for (const std::string &name : inputNames(options)) {
         Input input(name);
-        NelkaCharset charset;
-        if (!input.Opened() || !tool::DetectInput(input.File(), input.Label(), charset)) {
+        tool::Guess guess;
+        if (!input.Opened() ||
+            !(options.guess ? tool::GuessInput(input.File(), input.Label(), guess)
+                            : tool::DetectInput(input.File(), input.Label(), guess.charset))) {
             status = ExitFailure;
             continue;
         }
-        std::printf("%s: %s\n", input.Label().c_str(), tool::CharsetName(charset));
+        std::printf("%s: %s%s\n", input.Label().c_str(), tool::CharsetName(guess.charset),
+                    guess.Notes().c_str());
     }
     return finishStandardOutput(status);
 }

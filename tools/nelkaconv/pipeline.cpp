@@ -51,8 +51,8 @@ std::uint64_t replacementsOf(const auto &in, const auto &out) {
 
 } // namespace
 
-Pipeline::Pipeline(NelkaCharset from, NelkaCharset to, bool hankakuKana, LineEnd lineEnd)
-    : from_(from), to_(to), hankakuKana_(hankakuKana),
+Pipeline::Pipeline(NelkaCharset from, NelkaCharset to, HalfWidthKana kana, LineEnd lineEnd)
+    : from_(from), to_(to), kana_(kana),
       lineEnd_(lineEnd), stages_{CharsetStreamIn(), LineEnds(lineEnd), CharsetStreamOut()},
       shiftJis_(PieceSize * MostInFactor + Reserve),
       lines_(lineEnd == LineEnd::Keep ? 0 : PieceSize * MostInFactor * MostLineFactor),
@@ -60,14 +60,14 @@ Pipeline::Pipeline(NelkaCharset from, NelkaCharset to, bool hankakuKana, LineEnd
     DecideFrom(from);
     if (to == CharsetUtf8)
         stages_.out = CharsetStreamUtf8Out();
-    std::visit([&](auto &stream) { stream.EnableHankakuKana(hankakuKana_); }, stages_.out);
+    std::visit([&](auto &stream) { stream.EnableHankakuKana(kana_.keptOnOutput); }, stages_.out);
 }
 
 void Pipeline::DecideFrom(NelkaCharset from) {
     from_ = from;
     if (from == CharsetUtf8)
         stages_.in = CharsetStreamUtf8In();
-    std::visit([&](auto &stream) { stream.EnableHankakuKana(hankakuKana_); }, stages_.in);
+    std::visit([&](auto &stream) { stream.EnableHankakuKana(kana_.widenedOnInput); }, stages_.in);
 }
 
 std::size_t Pipeline::run(Stages &stages, const unsigned char *src, std::size_t size) {

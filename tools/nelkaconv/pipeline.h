@@ -4,6 +4,7 @@
 #ifndef NELKACONV_TOOL_PIPELINE_H
 #define NELKACONV_TOOL_PIPELINE_H
 
+#include "half_width_kana.h"
 #include "line_ends.h"
 #include "nelkaconv.h"
 
@@ -20,7 +21,7 @@ constexpr std::size_t PieceSize = 64 * 1024;
 
 class Pipeline {
   public:
-    Pipeline(NelkaCharset from, NelkaCharset to, bool hankakuKana, LineEnd lineEnd);
+    Pipeline(NelkaCharset from, NelkaCharset to, HalfWidthKana kana, LineEnd lineEnd);
 
     // Converts all of a piece of at most PieceSize bytes, the input's next
     // bytes; the result is its output, valid until the next call.
@@ -55,7 +56,7 @@ class Pipeline {
     void findFirstReplacement(Stages stages, std::span<const unsigned char> piece);
 
     NelkaCharset from_, to_;
-    bool hankakuKana_;
+    HalfWidthKana kana_;
     LineEnd lineEnd_;
     Stages stages_;
     std::uint64_t offset_ = 0, firstReplacement_ = 0;

@@ -54,12 +54,12 @@ bool IsDesignation(unsigned char a, unsigned char b) {
     return (a == '$' && (b == '@' || b == 'B')) || (a == '(' && (b == 'B' || b == 'J' || b == 'I'));
 }
 
-TextCheck::TextCheck(NelkaCharset from, NelkaCharset to, bool hankakuKana, std::uint64_t start)
+TextCheck::TextCheck(NelkaCharset from, NelkaCharset to, HalfWidthKana kana, std::uint64_t start)
     : from_(from), toJis_(to == CharsetEucJp || to == CharsetIso2022jp), toUtf8_(to == CharsetUtf8),
       toIso2022jp_(to == CharsetIso2022jp && from != CharsetIso2022jp),
-      widening_(to == CharsetIso2022jp && !hankakuKana    ? Widening::Output
-                : from == CharsetIso2022jp && hankakuKana ? Widening::Input
-                                                          : Widening::None),
+      widening_(to == CharsetIso2022jp && !kana.keptOnOutput      ? Widening::Output
+                : from == CharsetIso2022jp && kana.widenedOnInput ? Widening::Input
+                                                                  : Widening::None),
       offset_(start) {}
 
 bool TextCheck::isControlForIso2022jp(unsigned char c) const {

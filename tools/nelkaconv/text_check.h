@@ -32,6 +32,7 @@
 #ifndef NELKACONV_TOOL_TEXT_CHECK_H
 #define NELKACONV_TOOL_TEXT_CHECK_H
 
+#include "half_width_kana.h"
 #include "nelkaconv.h"
 
 #include <cstddef>
@@ -54,10 +55,10 @@ bool IsDesignation(unsigned char a, unsigned char b);
 
 class TextCheck {
   public:
-    // Checks text in `from` for conversion to `to`, half-width katakana as
-    // --hankaku says, from the input offset `start` on (the bytes before it
-    // were 7-bit text without escapes).
-    TextCheck(NelkaCharset from, NelkaCharset to, bool hankakuKana, std::uint64_t start = 0);
+    // Checks text in `from` for conversion to `to`, half-width katakana
+    // crossing as `kana` says, from the input offset `start` on (the bytes
+    // before it were 7-bit text without escapes).
+    TextCheck(NelkaCharset from, NelkaCharset to, HalfWidthKana kana, std::uint64_t start = 0);
 
     void Check(std::span<const unsigned char> piece);
 

@@ -16,7 +16,7 @@ cp big.sjis same.txt
 nk -t euc-jp -o same.txt same.txt || fail "-o onto the input: status $?"
 cmp -s same.txt big.euc || fail "-o onto the input did not convert it"
 ln same.txt hard.txt
-nk -f euc-jp -o hard.txt same.txt || fail "-o onto a hard link of the input: status $?"
+nk -f euc-jp -t shift_jis -o hard.txt same.txt || fail "-o onto a hard link of the input: status $?"
 cmp -s hard.txt big.sjis || fail "-o onto a hard link of the input did not convert it"
 cmp -s same.txt big.euc || fail "-o onto a hard link changed the input's other name"
 if [ "$windows" -eq 0 ]; then

@@ -2,6 +2,7 @@
 // the line ends and the offset of the first replacement come out the same
 // as for the text in one piece.
 #include "line_ends.h"
+#include "output_charset.h"
 #include "pipeline.h"
 #include "text_check.h"
 
@@ -72,9 +73,10 @@ TEST(TextCheck, FindsTheSameWhateverThePieces) {
         const Bytes text = randomText(random, 1 + random() % 200);
         for (const NelkaCharset from : Charsets) {
             for (const auto &[to, hankaku] : charsetsAndWidths) {
-                tool::TextCheck whole(from, to, hankaku);
+                const tool::HalfWidthKana kana{hankaku, hankaku};
+                tool::TextCheck whole(from, to, kana);
                 whole.Check(text);
-                tool::TextCheck pieces(from, to, hankaku);
+                tool::TextCheck pieces(from, to, kana);
                 const auto cuts = randomCuts(random, text.size(), 7);
                 for (std::size_t i = 1; i < cuts.size(); ++i) {
                     const std::span<const unsigned char> piece(text.data() + cuts[i - 1],
@@ -87,7 +89,7 @@ TEST(TextCheck, FindsTheSameWhateverThePieces) {
                     << "from " << from << " to " << to << " hankaku " << hankaku;
                 // A byte at a time, every character takes the steps one by
                 // one: the runs taken whole must agree with them.
-                tool::TextCheck bytes(from, to, hankaku);
+                tool::TextCheck bytes(from, to, kana);
                 for (const unsigned char &b : text)
                     bytes.Check({&b, 1});
                 EXPECT_EQ(found(whole), found(bytes))
@@ -98,7 +100,7 @@ TEST(TextCheck, FindsTheSameWhateverThePieces) {
 }
 
 TEST(TextCheck, ReportsTheFirstProblemWithItsBytes) {
-    tool::TextCheck check(CharsetIso2022jp, CharsetShiftJis, false, 100);
+    tool::TextCheck check(CharsetIso2022jp, CharsetShiftJis, {}, 100);
     const std::string text = "ab\x1b$B\x46\x7c\r\n\x1b(B\xb1";
     check.Check({reinterpret_cast<const unsigned char *>(text.data()), text.size()});
     EXPECT_EQ(check.Malformed(), 2u);
@@ -148,9 +150,9 @@ TEST(Pipeline, FindsTheFirstReplacementWhateverThePieces) {
         for (const auto &[from, to] :
              {std::pair{CharsetUtf8, CharsetShiftJis}, std::pair{CharsetUtf8, CharsetEucJp},
               std::pair{CharsetShiftJis, CharsetUtf8}, std::pair{CharsetEucJp, CharsetUtf8}}) {
-            tool::Pipeline whole(from, to, false, tool::LineEnd::Keep);
+            tool::Pipeline whole(from, to, {}, tool::LineEnd::Keep);
             whole.Convert(text);
-            tool::Pipeline pieces(from, to, false, tool::LineEnd::Keep);
+            tool::Pipeline pieces(from, to, {}, tool::LineEnd::Keep);
             const auto cuts = randomCuts(random, text.size(), 50);
             for (std::size_t i = 1; i < cuts.size(); ++i)
                 pieces.Convert({text.data() + cuts[i - 1], cuts[i] - cuts[i - 1]});
@@ -166,11 +168,40 @@ TEST(Pipeline, FindsTheFirstReplacementWhateverThePieces) {
 
 TEST(Pipeline, PlacesTheFirstReplacementAtItsCharacter) {
     const std::string text = "abc\xe3\x81\x82\xf0\x9f\x98\x80z\xff";
-    tool::Pipeline pipeline(CharsetUtf8, CharsetShiftJis, false, tool::LineEnd::Keep);
+    tool::Pipeline pipeline(CharsetUtf8, CharsetShiftJis, {}, tool::LineEnd::Keep);
     pipeline.Skip(3);
     pipeline.Convert({reinterpret_cast<const unsigned char *>(text.data()), text.size()});
     EXPECT_EQ(pipeline.Replacements(), 2u);
     EXPECT_EQ(pipeline.FirstReplacement(), 3u + 6u);
+}
+
+// The code pages that name a charset of ours; Wine gives the tests only 932
+// and 1252 to run under.
+TEST(OutputCharset, FollowsTheCodePage) {
+    EXPECT_EQ(tool::CharsetOfCodePage(65001), CharsetUtf8);
+    EXPECT_EQ(tool::CharsetOfCodePage(932), CharsetShiftJis);
+    for (const unsigned other : {0u, 1252u, 20932u, 50220u, 1200u})
+        EXPECT_EQ(tool::CharsetOfCodePage(other), std::nullopt) << other;
+}
+
+TEST(OutputCharset, FollowsTheFirstLocaleVariableSet) {
+    struct Case {
+        const char *lcAll, *lcCtype, *lang;
+        std::optional<NelkaCharset> charset;
+    };
+    const Case cases[] = {
+        {"ja_JP.UTF-8", "ja_JP.SJIS", nullptr, CharsetUtf8},
+        {"", "ja_JP.SJIS", "ja_JP.eucJP", CharsetShiftJis},
+        {nullptr, nullptr, "ja_JP.eucjp@euro", CharsetEucJp},
+        {"C", nullptr, "ja_JP.UTF-8", std::nullopt},
+        {"ja_JP", nullptr, nullptr, std::nullopt},
+        {"x.ISO-2022-JP", nullptr, nullptr, std::nullopt},
+        {"de_DE.ISO-8859-1", nullptr, nullptr, std::nullopt},
+        {nullptr, nullptr, nullptr, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tool::CharsetOfLocale(c.lcAll, c.lcCtype, c.lang), c.charset)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-");
 }
 
 } // namespace

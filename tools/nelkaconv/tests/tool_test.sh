@@ -34,8 +34,8 @@ for a in shift_jis euc-jp iso-2022-jp; do
 done
 
 # Detection, for -f auto (the default) and --detect.
-nk "big.euc-jp" >auto.sjis && cmp -s auto.sjis big.sjis || fail "auto detection of EUC-JP"
-nk "big.iso-2022-jp" >auto.sjis && cmp -s auto.sjis big.sjis || fail "auto detection of ISO-2022-JP"
+nk -t shift_jis "big.euc-jp" >auto.sjis && cmp -s auto.sjis big.sjis || fail "auto detection of EUC-JP"
+nk -t shift_jis "big.iso-2022-jp" >auto.sjis && cmp -s auto.sjis big.sjis || fail "auto detection of ISO-2022-JP"
 printf 'plain\n' >ascii.txt
 nk --detect big.shift_jis big.euc-jp big.iso-2022-jp ascii.txt - <big.euc-jp >detected || fail "--detect: status $?"
 printf '%s\n' "big.shift_jis: shift_jis" "big.euc-jp: euc-jp" "big.iso-2022-jp: iso-2022-jp" \
@@ -76,12 +76,12 @@ yes 'ASCII only, for a while' | head -n 5000 >late.sjis # 120,000 bytes
 cp late.sjis late.euc
 cat big.euc-jp >>late.euc
 cat big.sjis >>late.sjis
-nk late.euc | cmp -s - late.sjis || fail "EUC-JP after 100 KiB of ASCII not detected"
+nk -t shift_jis late.euc | cmp -s - late.sjis || fail "EUC-JP after 100 KiB of ASCII not detected"
 nk --detect late.euc | tr -d '\r' | grep -qx "late.euc: euc-jp" || fail "--detect after 100 KiB of ASCII"
 
 # One line longer than a piece still converts losslessly.
 tr '\n' ' ' <big.sjis >long.sjis
-nk -t iso-2022-jp --hankaku long.sjis | nk -f iso-2022-jp >long.back || fail "long line: status $?"
+nk -t iso-2022-jp --hankaku long.sjis | nk -f iso-2022-jp -t shift_jis >long.back || fail "long line: status $?"
 cmp -s long.back long.sjis || fail "a line longer than a piece is not lossless"
 # It is cut where the text is ASCII, so ISO-2022-JP output holds no
 # ESC ( B ESC $ B at the pieces' borders.
@@ -116,7 +116,7 @@ printf 'a\0b\xc6\xfc\0\r\n' | cmp -s - nul.out || fail "NUL bytes did not surviv
 
 expect_failure 2 "unknown charset 'utf-16'; known: shift_jis, euc-jp, iso-2022-jp, utf-8" "unknown TO" -- -t utf-16
 expect_failure 2 "unknown charset 'shift-jiz'" "unknown FROM" -- -f shift-jiz
-expect_failure 2 "unknown option '-x'" "unknown option" -- -x
+expect_failure 2 "unknown option '-q'" "unknown option" -- -q
 expect_failure 2 "needs an argument" "missing argument" -- -t
 expect_failure 2 "takes no" "--detect with -t" -- --detect -t euc-jp
 expect_failure 1 "no-such-file" "missing file" -- no-such-file

@@ -60,8 +60,8 @@ printf 'caf\xc3\n' >broken.txt
 nk --detect big.utf-8 bom.txt one.txt broken.txt late.utf-8 | tr -d '\r' >detected
 printf '%s\n' "big.utf-8: utf-8" "bom.txt: utf-8" "one.txt: utf-8" "broken.txt: shift_jis" \
     "late.utf-8: utf-8" | cmp -s - detected || { fail "--detect printed:"; cat detected; }
-nk big.utf-8 | cmp -s - big.sjis || fail "-f auto on UTF-8"
-nk late.utf-8 | cmp -s - <({ yes 'ASCII only, for a while' | head -n 5000; cat big.sjis; }) ||
+nk -t shift_jis big.utf-8 | cmp -s - big.sjis || fail "-f auto on UTF-8"
+nk -t shift_jis late.utf-8 | cmp -s - <({ yes 'ASCII only, for a while' | head -n 5000; cat big.sjis; }) ||
     fail "-f auto on UTF-8 after 100 KiB of ASCII"
 nk bom.txt | cmp -s - <(printf 'plain\n') || fail "a byte order mark was not dropped"
 nk -f utf-8 -t utf-8 bom.txt | cmp -s - <(printf 'plain\n') || fail "-f utf-8 kept the byte order mark"
@@ -84,7 +84,7 @@ cases=(
     "utf-8 shift_jis ab\xe3\x81|the text ends inside a character (2 bytes from byte 2)"
 )
 check_reports "${cases[@]}"
-printf 'a\xffb\n' | nk -f utf-8 >whole.out 2>/dev/null
+printf 'a\xffb\n' | nk -f utf-8 -t shift_jis >whole.out 2>/dev/null
 printf 'a\x81\xacb\n' | cmp -s - whole.out || fail "a replaced character's output is not the library's"
 { cat big.utf-8; printf '\xff\n'; } >late-bad.utf-8
 nk late-bad.utf-8 >/dev/null 2>err
