@@ -1,5 +1,8 @@
 #include "pipeline.h"
 
+#include "text_check.h"
+#include "utf8.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -71,11 +74,18 @@ void Pipeline::DecideFrom(NelkaCharset from) {
 }
 
 std::size_t Pipeline::run(Stages &stages, const unsigned char *src, std::size_t size) {
-    std::size_t middle = std::visit(
+    return runOut(stages, runIn(stages, src, size));
+}
+
+std::size_t Pipeline::runIn(Stages &stages, const unsigned char *src, std::size_t size) {
+    return std::visit(
         [&](auto &in) {
             return convertAll(in, src, size, shiftJis_.data(), shiftJis_.size(), from_);
         },
         stages.in);
+}
+
+std::size_t Pipeline::runOut(Stages &stages, std::size_t middle) {
     const unsigned char *shiftJis = shiftJis_.data();
     if (lineEnd_ != LineEnd::Keep) {
         middle = stages.lineEnds.Convert(shiftJis, middle, lines_.data());
@@ -97,32 +107,92 @@ std::span<const unsigned char> Pipeline::Convert(std::span<const unsigned char> 
         const std::vector<unsigned char> output(output_.begin(), output_.begin() + written);
         findFirstReplacement(*before, piece);
         std::copy(output.begin(), output.end(), output_.begin());
+    } else if (before && (from_ == CharsetUtf8 || to_ == CharsetUtf8)) {
+        countLines(piece);
+    }
+    for (const unsigned char c : piece.last(std::min(piece.size(), tail_.size()))) {
+        std::copy(tail_.begin() + 1, tail_.end(), tail_.begin());
+        tail_.back() = c;
     }
     offset_ += piece.size();
     return {output_.data(), written};
 }
 
+void Pipeline::countLines(std::span<const unsigned char> piece) {
+    // A CR counts at the byte after it, which may be the LF of a CR LF.
+    for (const unsigned char c : piece) {
+        lineEnds_ += afterCr_ || c == '\n';
+        afterCr_ = c == '\r';
+    }
+}
+
+namespace {
+
+int pendingOf(const auto &stages, NelkaCharset from) {
+    return std::visit(
+               [&](const auto &in) {
+                   if constexpr (requires { in.PendingInputBytes(from); })
+                       return in.PendingInputBytes(from);
+                   else
+                       return in.PendingInputBytes();
+               },
+               stages.in) +
+           std::visit([](const auto &out) { return out.PendingInputBytes(); }, stages.out);
+}
+
+} // namespace
+
 // Runs the piece again a byte at a time from the stages as they were before
 // it, until the first replacement shows. The character it belongs to began
-// where the bytes then held began: a held Shift_JIS lead byte came from one
-// input byte, whatever the input's charset.
+// where the bytes then held began (a held Shift_JIS lead byte came from one
+// input byte, whatever the input's charset), and takes in the last byte
+// unless that byte was held, or written after the replacement, or replaced
+// on its own: it then starts the next character.
 void Pipeline::findFirstReplacement(Stages stages, std::span<const unsigned char> piece) {
+    constexpr std::size_t GetaSize = 2, ReplacementCharacterSize = 3; // as each stage writes them
     for (std::size_t i = 0; i < piece.size(); ++i) {
-        const int held =
-            std::visit(
-                [&](const auto &in) {
-                    if constexpr (requires { in.PendingInputBytes(from_); })
-                        return in.PendingInputBytes(from_);
-                    else
-                        return in.PendingInputBytes();
-                },
-                stages.in) +
-            std::visit([](const auto &out) { return out.PendingInputBytes(); }, stages.out);
-        run(stages, piece.data() + i, 1);
-        if (replacementsOf(stages.in, stages.out) != 0) {
-            firstReplacement_ = offset_ + i - static_cast<std::uint64_t>(held);
+        const int held = pendingOf(stages, from_);
+        const std::size_t middle = runIn(stages, piece.data() + i, 1);
+        if (const std::uint64_t count = replacementsOf(stages.in); count != 0) {
+            describe(piece, i, held, true,
+                     pendingOf(stages, from_) == 0 && count == 1 && middle == GetaSize);
             return;
         }
+        const std::size_t written = runOut(stages, middle);
+        if (const std::uint64_t count = replacementsOf(stages.out); count != 0) {
+            describe(piece, i, held, false,
+                     pendingOf(stages, from_) == 0 && count == 1 &&
+                         written == ReplacementCharacterSize);
+            return;
+        }
+        countLines(piece.subspan(i, 1));
+    }
+}
+
+void Pipeline::describe(std::span<const unsigned char> piece, std::size_t at, int held,
+                        bool inStage, bool withLast) {
+    Replacement &r = firstReplacement_;
+    const std::size_t heldBytes = static_cast<std::size_t>(held);
+    r.offset = offset_ + at - heldBytes;
+    r.line = 1 + lineEnds_ + afterCr_;
+    for (std::size_t k = heldBytes; k > 0 && r.length < static_cast<int>(r.bytes.size()); --k)
+        r.bytes[static_cast<std::size_t>(r.length++)] =
+            at >= k ? piece[at - k] : tail_[tail_.size() - (k - at)];
+    if (withLast || held == 0)
+        r.bytes[static_cast<std::size_t>(r.length++)] = piece[at];
+    if (inStage) {
+        // A well-formed sequence whose code point Shift_JIS lacks, or not.
+        const int length = nelkaconv::SequenceLength(r.bytes[0]);
+        bool wellFormed = length == r.length;
+        for (int k = 1; wellFormed && k < r.length; ++k)
+            wellFormed = nelkaconv::Continues(r.bytes[0], k, r.bytes[static_cast<std::size_t>(k)]);
+        r.malformed = !wellFormed;
+        r.charset = wellFormed ? CharsetShiftJis : CharsetUtf8;
+    } else {
+        // A Shift_JIS lead byte without a second byte is malformed; a pair,
+        // or a lead byte that code page 932 gives no pair, has no code point.
+        r.malformed = from_ == CharsetShiftJis && !withLast && held != 0 && !IsTrailByte(piece[at]);
+        r.charset = r.malformed ? CharsetShiftJis : CharsetUtf8;
     }
 }
 

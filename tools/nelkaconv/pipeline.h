@@ -8,6 +8,7 @@
 #include "line_ends.h"
 #include "nelkaconv.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,6 +19,19 @@ namespace tool {
 
 // The most the command reads ahead.
 constexpr std::size_t PieceSize = 64 * 1024;
+
+// A character that the library replaced, in the input's bytes.
+struct Replacement {
+    std::uint64_t offset = 0; // of its first byte
+    std::uint64_t line = 0;   // from 1; CR LF, LF and a lone CR each end one
+    std::array<unsigned char, 4> bytes{};
+    int length = 0;
+    // Malformed in the input's charset, or without a form in the
+    // charset named.
+    bool malformed = false;
+    NelkaCharset charset = CharsetUtf8;
+    bool operator==(const Replacement &) const = default;
+};
 
 class Pipeline {
   public:
@@ -35,10 +49,9 @@ class Pipeline {
     // which leaves the objects as new.
     void DecideFrom(NelkaCharset from);
 
-    // Characters the library replaced (UTF-8 only), and the input offset of
-    // the first: of the character whose bytes ended in a replacement.
+    // Characters the library replaced (UTF-8 only), and the first.
     std::uint64_t Replacements() const;
-    std::uint64_t FirstReplacement() const { return firstReplacement_; }
+    const Replacement &FirstReplacement() const { return firstReplacement_; }
 
     // Input bytes the UTF-8 input holds, lost if the text ends here.
     int PendingUtf8Bytes() const;
@@ -53,13 +66,25 @@ class Pipeline {
     };
 
     std::size_t run(Stages &stages, const unsigned char *src, std::size_t size);
+    std::size_t runIn(Stages &stages, const unsigned char *src, std::size_t size);
+    std::size_t runOut(Stages &stages, std::size_t shiftJisSize);
     void findFirstReplacement(Stages stages, std::span<const unsigned char> piece);
+    void describe(std::span<const unsigned char> piece, std::size_t at, int held, bool inStage,
+                  bool withLast);
+    void countLines(std::span<const unsigned char> piece);
 
     NelkaCharset from_, to_;
     HalfWidthKana kana_;
     LineEnd lineEnd_;
     Stages stages_;
-    std::uint64_t offset_ = 0, firstReplacement_ = 0;
+    std::uint64_t offset_ = 0;
+    Replacement firstReplacement_;
+    // Line ends before the piece being converted, while no replacement is
+    // found, and the piece's last bytes, which a character held at its end
+    // began with.
+    std::uint64_t lineEnds_ = 0;
+    bool afterCr_ = false;
+    std::array<unsigned char, 3> tail_{};
     std::vector<unsigned char> shiftJis_, lines_, output_;
 };
 

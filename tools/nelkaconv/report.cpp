@@ -52,12 +52,13 @@ bool ReportProblems(const std::string &label, const TextCheck &check, NelkaChars
     return found;
 }
 
-bool ReportReplacements(const std::string &label, std::uint64_t count, std::uint64_t first) {
+bool ReportReplacements(const std::string &label, std::uint64_t count, const Replacement &first) {
     if (count == 0)
         return false;
     Complain(label + ": " + plural(count, "character replaced", "characters replaced") +
-             " (malformed or without a form in the output); the first at byte " +
-             std::to_string(first));
+             "; the first at byte " + std::to_string(first.offset) + ", line " +
+             std::to_string(first.line) + ": " + hex(first.bytes.data(), first.length) + " (" +
+             (first.malformed ? "malformed " : "no form in ") + CharsetName(first.charset) + ")");
     return true;
 }
 

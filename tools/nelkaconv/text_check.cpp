@@ -12,9 +12,6 @@ namespace {
 constexpr unsigned char Esc = 0x1B, So = 0x0E, Si = 0x0F;
 constexpr unsigned char Ss2 = 0x8E, Ss3 = 0x8F;
 
-constexpr bool isTrailByte(unsigned char c) {
-    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
-}
 constexpr bool isEucByte(unsigned char c) {
     return c >= 0xA1 && c <= 0xFE;
 }
@@ -123,7 +120,7 @@ std::size_t TextCheck::cleanRun(const unsigned char *at, const unsigned char *en
         while (p < end) {
             const unsigned char c = *p;
             if (nelkaconv::IsLeadByte(c)) {
-                if (end - p < 2 || !isTrailByte(p[1]) || (toJis_ && c >= 0xF0))
+                if (end - p < 2 || !IsTrailByte(p[1]) || (toJis_ && c >= 0xF0))
                     break;
                 p += 2;
             } else if ((toJis_ && (c == 0x80 || c == 0xA0 || c >= 0xFD)) ||
@@ -236,7 +233,7 @@ TextCheck::Step TextCheck::stepShiftJis(unsigned char c) {
         kana(c, 1);
         return Step::Other;
     }
-    if (unitLength_ == 1 && toUtf8_ && !isTrailByte(c)) {
+    if (unitLength_ == 1 && toUtf8_ && !IsTrailByte(c)) {
         // The UTF-8 output replaces the lead byte, and c starts the next
         // character, as code page 932 has it.
         accept();
@@ -247,7 +244,7 @@ TextCheck::Step TextCheck::stepShiftJis(unsigned char c) {
         add(c);
         if (toUtf8_)
             accept();
-        else if (!isTrailByte(c))
+        else if (!IsTrailByte(c))
             reject(Problem::Kind::Malformed, 2);
         else if (toJis_ && unit_[0] >= 0xF0) // rows beyond 0x7E
             reject(Problem::Kind::Unconvertible, 2);

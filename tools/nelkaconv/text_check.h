@@ -49,6 +49,11 @@ struct Problem {
     int length;
 };
 
+// Whether c may follow a Shift_JIS lead byte.
+constexpr bool IsTrailByte(unsigned char c) {
+    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+}
+
 // Whether ESC a b is one of the five designations the converter knows
 // (ESC $ @, ESC $ B, ESC ( B, ESC ( J, ESC ( I).
 bool IsDesignation(unsigned char a, unsigned char b);

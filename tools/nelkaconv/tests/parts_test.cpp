@@ -141,8 +141,8 @@ TEST(LineEnds, RewriteEveryLineEndWhateverThePieces) {
     }
 }
 
-// The first replacement is found at the same input offset however the
-// text arrives, for UTF-8 input and for UTF-8 output.
+// The first replacement is found the same (offset, line, bytes) however
+// the text arrives, for UTF-8 input and for UTF-8 output.
 TEST(Pipeline, FindsTheFirstReplacementWhateverThePieces) {
     std::mt19937 random(13);
     for (int round = 0; round < 300; ++round) {
@@ -160,19 +160,66 @@ TEST(Pipeline, FindsTheFirstReplacementWhateverThePieces) {
             if (whole.Replacements() != 0) {
                 EXPECT_EQ(whole.FirstReplacement(), pieces.FirstReplacement())
                     << "from " << from << " to " << to;
-                EXPECT_LT(whole.FirstReplacement(), text.size());
+                EXPECT_LT(whole.FirstReplacement().offset, text.size());
             }
         }
     }
 }
 
-TEST(Pipeline, PlacesTheFirstReplacementAtItsCharacter) {
-    const std::string text = "abc\xe3\x81\x82\xf0\x9f\x98\x80z\xff";
-    tool::Pipeline pipeline(CharsetUtf8, CharsetShiftJis, {}, tool::LineEnd::Keep);
-    pipeline.Skip(3);
-    pipeline.Convert({reinterpret_cast<const unsigned char *>(text.data()), text.size()});
-    EXPECT_EQ(pipeline.Replacements(), 2u);
-    EXPECT_EQ(pipeline.FirstReplacement(), 3u + 6u);
+// The first replacement's offset, line, bytes and kind; the text follows 3
+// bytes skipped (a byte order mark).
+TEST(Pipeline, DescribesTheFirstReplacement) {
+    struct Case {
+        NelkaCharset from, to;
+        std::string text;
+        std::uint64_t offset, line;
+        std::vector<unsigned char> bytes;
+        bool malformed;
+        NelkaCharset charset;
+    };
+    const Case cases[] = {
+        {CharsetUtf8,
+         CharsetShiftJis,
+         "abc\xe3\x81\x82\xf0\x9f\x98\x80z\xff",
+         9,
+         1,
+         {0xF0, 0x9F, 0x98, 0x80},
+         false,
+         CharsetShiftJis},
+        {CharsetUtf8,
+         CharsetEucJp,
+         "a\nb\r\nc\rd\n\n\xe3\x81z",
+         13,
+         6,
+         {0xE3, 0x81},
+         true,
+         CharsetUtf8},
+        {CharsetUtf8, CharsetShiftJis, "\r\xe3\x81\xff", 4, 2, {0xE3, 0x81}, true, CharsetUtf8},
+        {CharsetUtf8, CharsetShiftJis, "\xed\xa0\x80", 3, 1, {0xED}, true, CharsetUtf8},
+        {CharsetUtf8, CharsetShiftJis, "x\xc2\xa5", 4, 1, {0xC2, 0xA5}, false, CharsetShiftJis},
+        {CharsetShiftJis, CharsetUtf8, "x\n\x85\x40", 5, 2, {0x85}, false, CharsetUtf8},
+        {CharsetShiftJis, CharsetUtf8, "x\n\x86\xa0", 5, 2, {0x86}, false, CharsetUtf8},
+        {CharsetShiftJis, CharsetUtf8, "x\x81\ny", 4, 1, {0x81}, true, CharsetShiftJis},
+        {CharsetShiftJis, CharsetUtf8, "x\x81\xfd", 4, 1, {0x81}, true, CharsetShiftJis},
+        {CharsetEucJp, CharsetUtf8, "\n\n\xa2\xaf", 5, 3, {0xA2}, false, CharsetUtf8},
+    };
+    for (const Case &c : cases) {
+        for (const std::size_t pieceSize : {c.text.size(), std::size_t{1}}) {
+            tool::Pipeline pipeline(c.from, c.to, {}, tool::LineEnd::Keep);
+            pipeline.Skip(3);
+            const auto *text = reinterpret_cast<const unsigned char *>(c.text.data());
+            for (std::size_t at = 0; at < c.text.size(); at += pieceSize)
+                pipeline.Convert({text + at, std::min(pieceSize, c.text.size() - at)});
+            const tool::Replacement &r = pipeline.FirstReplacement();
+            EXPECT_EQ(r.offset, c.offset) << c.text;
+            EXPECT_EQ(r.line, c.line) << c.text;
+            EXPECT_EQ(std::vector<unsigned char>(r.bytes.begin(), r.bytes.begin() + r.length),
+                      c.bytes)
+                << c.text;
+            EXPECT_EQ(r.malformed, c.malformed) << c.text;
+            EXPECT_EQ(r.charset, c.charset) << c.text;
+        }
+    }
 }
 
 // The code pages that name a charset of ours; Wine gives the tests only 932
