@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <vector>
 
 namespace tool {
 
@@ -38,11 +39,13 @@ InputOutcome ConvertInput(FILE *input, const std::string &label, Sink &output,
     InputOutcome result;
     PieceReader reader(input, PieceSize);
     Detection detection(options.from);
-    Pipeline pipeline(detection.Charset(), options.to, options.halfWidthKana, options.lineEnd);
+    Pipeline pipeline(detection.Charset(), options.to, options.halfWidthKana, options.lineEnd,
+                      options.omitInvalid);
     std::optional<TextCheck> check;
     if (detection.Decided())
         check.emplace(detection.Charset(), options.to, options.halfWidthKana);
     std::uint64_t offset = 0;
+    std::vector<ByteRange> leaveOut; // --omit-invalid
     for (auto text = reader.Peek(); !text.empty(); text = reader.Peek()) {
         if (detection.Look(text, reader.Ended())) {
             pipeline.DecideFrom(detection.Charset());
@@ -56,9 +59,12 @@ InputOutcome ConvertInput(FILE *input, const std::string &label, Sink &output,
             continue;
         }
         const auto piece = text.first(pieceEnd(text, reader.Ended(), check));
-        if (check)
+        leaveOut.clear();
+        if (check && options.omitInvalid)
+            check->Check(piece, leaveOut);
+        else if (check)
             check->Check(piece);
-        if (!output.Write(pipeline.Convert(piece))) {
+        if (!output.Write(pipeline.Convert(piece, leaveOut))) {
             result.writeFailed = true;
             return result;
         }

@@ -20,6 +20,7 @@ enum : int {
     OptVersion,
     OptBom,
     OptGuess,
+    OptOmitInvalid,
 };
 
 constexpr option LongOptions[] = {
@@ -37,6 +38,7 @@ constexpr option LongOptions[] = {
     {"version", no_argument, nullptr, OptVersion},
     {"bom", no_argument, nullptr, OptBom},
     {"guess", no_argument, nullptr, OptGuess},
+    {"omit-invalid", no_argument, nullptr, OptOmitInvalid},
     {nullptr, 0, nullptr, 0},
 };
 // The leading ':' has getopt report a missing argument as ':' and print nothing.
@@ -124,6 +126,10 @@ Parsed ParseOptions(int argc, char **argv) {
             break;
         case OptAcceptReplacements:
             o.acceptReplacements = true;
+            break;
+        case OptOmitInvalid:
+            o.omitInvalid = true;
+            conversionOption = true;
             break;
         case OptBom:
             o.byteOrderMark = true;

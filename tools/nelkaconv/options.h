@@ -26,6 +26,7 @@ struct Options {
     bool byteOrderMark = false; // --bom: one at the start of UTF-8 output
     LineEnd lineEnd = LineEnd::Keep;
     bool acceptReplacements = false;   // --in-place replaces a file with problems too
+    bool omitInvalid = false;          // --omit-invalid: what cannot be converted is left out
     bool guess = false;                // --guess: --detect, with line ends and byte order mark
     std::optional<std::string> output; // none: standard output
     std::vector<std::string> inputs;   // none: standard input; "-" is standard input too

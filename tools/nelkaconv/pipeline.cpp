@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 
 namespace tool {
 
@@ -19,6 +20,10 @@ constexpr std::size_t Reserve = CharsetStream::OutputReserve + ReturnToAscii + 1
 constexpr std::size_t MostInFactor = 2;   // ISO-2022-JP katakana widened, a geta mark: 1 byte -> 2
 constexpr std::size_t MostLineFactor = 2; // LF -> CR LF
 constexpr std::size_t MostOutFactor = 5;  // a katakana widened after ASCII: ESC $ B x y
+
+// What the stages write for a character they replace: the geta mark into
+// Shift_JIS, U+FFFD into UTF-8.
+constexpr std::size_t GetaSize = 2, ReplacementCharacterSize = 3;
 
 // Converts all of src with one converter, advancing by what each call
 // consumed; the result is the number of bytes written.
@@ -54,8 +59,9 @@ std::uint64_t replacementsOf(const auto &in, const auto &out) {
 
 } // namespace
 
-Pipeline::Pipeline(NelkaCharset from, NelkaCharset to, HalfWidthKana kana, LineEnd lineEnd)
-    : from_(from), to_(to), kana_(kana),
+Pipeline::Pipeline(NelkaCharset from, NelkaCharset to, HalfWidthKana kana, LineEnd lineEnd,
+                   bool omitReplaced)
+    : from_(from), to_(to), kana_(kana), omitReplaced_(omitReplaced),
       lineEnd_(lineEnd), stages_{CharsetStreamIn(), LineEnds(lineEnd), CharsetStreamOut()},
       shiftJis_(PieceSize * MostInFactor + Reserve),
       lines_(lineEnd == LineEnd::Keep ? 0 : PieceSize * MostInFactor * MostLineFactor),
@@ -73,14 +79,26 @@ void Pipeline::DecideFrom(NelkaCharset from) {
     std::visit([&](auto &stream) { stream.EnableHankakuKana(kana_.widenedOnInput); }, stages_.in);
 }
 
-std::size_t Pipeline::run(Stages &stages, const unsigned char *src, std::size_t size) {
-    return runOut(stages, runIn(stages, src, size));
+// Each stretch between the ranges left out through the input converter,
+// one after the other, then all of them through the output converter at
+// once, as one text.
+std::size_t Pipeline::run(Stages &stages, std::span<const unsigned char> piece,
+                          std::span<const ByteRange> leaveOut) {
+    std::size_t middle = 0, from = 0;
+    for (const ByteRange &range : leaveOut) {
+        middle += runIn(stages, piece.data() + from, range.start - from, middle);
+        from = range.start + range.length;
+    }
+    middle += runIn(stages, piece.data() + from, piece.size() - from, middle);
+    return runOut(stages, middle);
 }
 
-std::size_t Pipeline::runIn(Stages &stages, const unsigned char *src, std::size_t size) {
+// Writes from shiftJis_[at] on; the result is the number of bytes written.
+std::size_t Pipeline::runIn(Stages &stages, const unsigned char *src, std::size_t size,
+                            std::size_t at) {
     return std::visit(
         [&](auto &in) {
-            return convertAll(in, src, size, shiftJis_.data(), shiftJis_.size(), from_);
+            return convertAll(in, src, size, shiftJis_.data() + at, shiftJis_.size() - at, from_);
         },
         stages.in);
 }
@@ -98,17 +116,23 @@ std::size_t Pipeline::runOut(Stages &stages, std::size_t middle) {
         stages.out);
 }
 
-std::span<const unsigned char> Pipeline::Convert(std::span<const unsigned char> piece) {
+std::span<const unsigned char> Pipeline::Convert(std::span<const unsigned char> piece,
+                                                 std::span<const ByteRange> leaveOut) {
+    const std::uint64_t replacedBefore = Replacements();
     std::optional<Stages> before;
-    if (Replacements() == 0)
+    if (replacedBefore == 0 || omitReplaced_)
         before = stages_;
-    const std::size_t written = run(stages_, piece.data(), piece.size());
-    if (before && Replacements() != 0) {
+    std::size_t written = run(stages_, piece, leaveOut);
+    if (before && replacedBefore == 0 && Replacements() != 0) {
         const std::vector<unsigned char> output(output_.begin(), output_.begin() + written);
-        findFirstReplacement(*before, piece);
+        findFirstReplacement(*before, piece, leaveOut);
         std::copy(output.begin(), output.end(), output_.begin());
-    } else if (before && (from_ == CharsetUtf8 || to_ == CharsetUtf8)) {
+    } else if (replacedBefore == 0 && (from_ == CharsetUtf8 || to_ == CharsetUtf8)) {
         countLines(piece);
+    }
+    if (omitReplaced_ && Replacements() != replacedBefore) {
+        stages_ = *before;
+        written = runOmittingReplaced(stages_, piece, leaveOut);
     }
     for (const unsigned char c : piece.last(std::min(piece.size(), tail_.size()))) {
         std::copy(tail_.begin() + 1, tail_.end(), tail_.begin());
@@ -142,15 +166,77 @@ int pendingOf(const auto &stages, NelkaCharset from) {
 
 } // namespace
 
+// The piece again a byte at a time, each byte through the input converter
+// and then each byte of its output through the output converter, dropping
+// what each call wrote for the replacements it made: they come first, a
+// geta mark each from UTF-8 input, a U+FFFD each into UTF-8, before the
+// character of a byte that the replaced one did not take.
+std::size_t Pipeline::runOmittingReplaced(Stages &stages, std::span<const unsigned char> piece,
+                                          std::span<const ByteRange> leaveOut) {
+    auto leftOut = [&, next = leaveOut.begin()](std::size_t i) mutable {
+        while (next != leaveOut.end() && next->start + next->length <= i)
+            ++next;
+        return next != leaveOut.end() && next->start <= i;
+    };
+    std::size_t middle = 0;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        if (leftOut(i))
+            continue;
+        const std::uint64_t replaced = replacementsOf(stages.in);
+        const std::size_t written = runIn(stages, piece.data() + i, 1, middle);
+        const std::size_t dropped =
+            static_cast<std::size_t>(replacementsOf(stages.in) - replaced) * GetaSize;
+        std::copy(shiftJis_.begin() + static_cast<std::ptrdiff_t>(middle + dropped),
+                  shiftJis_.begin() + static_cast<std::ptrdiff_t>(middle + written),
+                  shiftJis_.begin() + static_cast<std::ptrdiff_t>(middle));
+        middle += written - dropped;
+    }
+    const unsigned char *shiftJis = shiftJis_.data();
+    if (lineEnd_ != LineEnd::Keep) {
+        middle = stages.lineEnds.Convert(shiftJis, middle, lines_.data());
+        shiftJis = lines_.data();
+    }
+    return std::visit(
+        [&](auto &out) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(out)>, CharsetStreamUtf8Out>) {
+                return convertAll(out, shiftJis, middle, output_.data(), output_.size(), to_);
+            } else {
+                std::size_t written = 0;
+                for (std::size_t i = 0; i < middle; ++i) {
+                    const std::uint64_t replaced = out.ReplacementCount();
+                    const std::size_t count =
+                        convertAll(out, shiftJis + i, 1, output_.data() + written,
+                                   output_.size() - written, to_);
+                    const std::size_t dropped =
+                        static_cast<std::size_t>(out.ReplacementCount() - replaced) *
+                        ReplacementCharacterSize;
+                    std::copy(output_.begin() + static_cast<std::ptrdiff_t>(written + dropped),
+                              output_.begin() + static_cast<std::ptrdiff_t>(written + count),
+                              output_.begin() + static_cast<std::ptrdiff_t>(written));
+                    written += count - dropped;
+                }
+                return written;
+            }
+        },
+        stages.out);
+}
+
 // Runs the piece again a byte at a time from the stages as they were before
 // it, until the first replacement shows. The character it belongs to began
 // where the bytes then held began (a held Shift_JIS lead byte came from one
 // input byte, whatever the input's charset), and takes in the last byte
 // unless that byte was held, or written after the replacement, or replaced
 // on its own: it then starts the next character.
-void Pipeline::findFirstReplacement(Stages stages, std::span<const unsigned char> piece) {
-    constexpr std::size_t GetaSize = 2, ReplacementCharacterSize = 3; // as each stage writes them
+void Pipeline::findFirstReplacement(Stages stages, std::span<const unsigned char> piece,
+                                    std::span<const ByteRange> leaveOut) {
+    auto range = leaveOut.begin();
     for (std::size_t i = 0; i < piece.size(); ++i) {
+        if (range != leaveOut.end() && i >= range->start) {
+            if (i + 1 == range->start + range->length)
+                ++range;
+            countLines(piece.subspan(i, 1));
+            continue;
+        }
         const int held = pendingOf(stages, from_);
         const std::size_t middle = runIn(stages, piece.data() + i, 1);
         if (const std::uint64_t count = replacementsOf(stages.in); count != 0) {

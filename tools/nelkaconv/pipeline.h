@@ -7,6 +7,7 @@
 #include "half_width_kana.h"
 #include "line_ends.h"
 #include "nelkaconv.h"
+#include "text_check.h"
 
 #include <array>
 #include <cstddef>
@@ -35,11 +36,16 @@ struct Replacement {
 
 class Pipeline {
   public:
-    Pipeline(NelkaCharset from, NelkaCharset to, HalfWidthKana kana, LineEnd lineEnd);
+    // `omitReplaced`: the characters the library replaces are left out of
+    // the output instead (still counted).
+    Pipeline(NelkaCharset from, NelkaCharset to, HalfWidthKana kana, LineEnd lineEnd,
+             bool omitReplaced = false);
 
     // Converts all of a piece of at most PieceSize bytes, the input's next
-    // bytes; the result is its output, valid until the next call.
-    std::span<const unsigned char> Convert(std::span<const unsigned char> piece);
+    // bytes, but for the ranges `leaveOut` (in order, apart); the result is
+    // its output, valid until the next call.
+    std::span<const unsigned char> Convert(std::span<const unsigned char> piece,
+                                           std::span<const ByteRange> leaveOut = {});
 
     // Skips input bytes that are not to be converted (a byte order mark).
     void Skip(std::size_t count) { offset_ += count; }
@@ -65,16 +71,22 @@ class Pipeline {
         Out out;
     };
 
-    std::size_t run(Stages &stages, const unsigned char *src, std::size_t size);
-    std::size_t runIn(Stages &stages, const unsigned char *src, std::size_t size);
+    std::size_t run(Stages &stages, std::span<const unsigned char> piece,
+                    std::span<const ByteRange> leaveOut);
+    std::size_t runIn(Stages &stages, const unsigned char *src, std::size_t size,
+                      std::size_t at = 0);
     std::size_t runOut(Stages &stages, std::size_t shiftJisSize);
-    void findFirstReplacement(Stages stages, std::span<const unsigned char> piece);
+    std::size_t runOmittingReplaced(Stages &stages, std::span<const unsigned char> piece,
+                                    std::span<const ByteRange> leaveOut);
+    void findFirstReplacement(Stages stages, std::span<const unsigned char> piece,
+                              std::span<const ByteRange> leaveOut);
     void describe(std::span<const unsigned char> piece, std::size_t at, int held, bool inStage,
                   bool withLast);
     void countLines(std::span<const unsigned char> piece);
 
     NelkaCharset from_, to_;
     HalfWidthKana kana_;
+    bool omitReplaced_;
     LineEnd lineEnd_;
     Stages stages_;
     std::uint64_t offset_ = 0;

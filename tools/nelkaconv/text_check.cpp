@@ -135,8 +135,16 @@ std::size_t TextCheck::cleanRun(const unsigned char *at, const unsigned char *en
     return static_cast<std::size_t>(p - at);
 }
 
+void TextCheck::Check(std::span<const unsigned char> piece, std::vector<ByteRange> &leaveOut) {
+    leaveOut_ = &leaveOut;
+    pieceStart_ = offset_;
+    Check(piece);
+    leaveOut_ = nullptr;
+}
+
 std::size_t TextCheck::LastCut(std::span<const unsigned char> text) const {
     TextCheck scout = *this;
+    scout.leaveOut_ = nullptr;
     std::size_t asciiEnd = 0, between = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (scout.step(text[i]) == Step::AsciiCharacter)
@@ -224,6 +232,16 @@ void TextCheck::reject(Problem::Kind kind, int length) {
     }
     ++(kind == Problem::Kind::Malformed ? malformed_ : unconvertible_);
     lastKana_ = 0;
+    if (leaveOut_ != nullptr && kind != Problem::Kind::DroppedSoundMark) {
+        const bool keepsSecond = length == 2 && kind == Problem::Kind::Malformed &&
+                                 (from_ == CharsetShiftJis || from_ == CharsetEucJp) &&
+                                 unit_[1] < 0x80 && !isControlForIso2022jp(unit_[1]);
+        std::uint64_t start = unitStart_, end = unitStart_ + (keepsSecond ? 1 : length);
+        start = std::max(start, pieceStart_);
+        if (start < end)
+            leaveOut_->push_back({static_cast<std::size_t>(start - pieceStart_),
+                                  static_cast<std::size_t>(end - start)});
+    }
     unitLength_ = 0;
 }
 

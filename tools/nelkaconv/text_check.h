@@ -38,6 +38,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace tool {
 
@@ -47,6 +48,11 @@ struct Problem {
     std::uint64_t offset; // of its first byte in the input
     unsigned char bytes[3];
     int length;
+};
+
+// Bytes of a piece, from its start.
+struct ByteRange {
+    std::size_t start, length;
 };
 
 // Whether c may follow a Shift_JIS lead byte.
@@ -66,6 +72,13 @@ class TextCheck {
     TextCheck(NelkaCharset from, NelkaCharset to, HalfWidthKana kana, std::uint64_t start = 0);
 
     void Check(std::span<const unsigned char> piece);
+    // Checks, and adds to `leaveOut` the bytes of the piece that
+    // --omit-invalid leaves out: each malformed or unconvertible character,
+    // but not an ASCII byte that a malformed Shift_JIS or EUC-JP lead byte
+    // took with it (a line end, say), nor a sound mark that the widening
+    // already uses up. A character begun in an earlier piece loses only its
+    // bytes in this one.
+    void Check(std::span<const unsigned char> piece, std::vector<ByteRange> &leaveOut);
 
     // Where to cut `text`, the bytes that follow what was checked, so that
     // the converters carry everything over the cut: the end of its longest
@@ -127,6 +140,10 @@ class TextCheck {
     unsigned char lastKana_ = 0;
     std::uint64_t malformed_ = 0, unconvertible_ = 0;
     Problem first_{};
+    // While Check collects what to leave out: where, and from which offset
+    // the piece starts.
+    std::vector<ByteRange> *leaveOut_ = nullptr;
+    std::uint64_t pieceStart_ = 0;
 };
 
 } // namespace tool

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <regex>
 #include <string>
@@ -99,6 +100,48 @@ TEST(TextCheck, FindsTheSameWhateverThePieces) {
     }
 }
 
+// What --omit-invalid leaves out of Shift_JIS and EUC-JP is what the check
+// found: the rest, checked again, is clean, and lost no byte below 0x40
+// (a line end, a digit), which no character takes as its second byte, but
+// ESC, SO and SI bound for ISO-2022-JP. The ranges are in order, apart.
+// (Sound marks that widening uses up stay: the widening leaves them out.)
+TEST(TextCheck, LeavesOutWhatItFinds) {
+    const auto controls = [](const Bytes &text, bool toIso2022jp) {
+        return std::count_if(text.begin(), text.end(), [&](unsigned char c) {
+            return c < 0x40 && !(toIso2022jp && (c == 0x1B || c == 0x0E || c == 0x0F));
+        });
+    };
+    std::mt19937 random(15);
+    for (int round = 0; round < 1000; ++round) {
+        const Bytes text = randomText(random, 1 + random() % 200);
+        for (const NelkaCharset from : {CharsetShiftJis, CharsetEucJp}) {
+            for (const NelkaCharset to : Charsets) {
+                tool::TextCheck check(from, to, {true, true});
+                std::vector<tool::ByteRange> leaveOut;
+                check.Check(text, leaveOut);
+                Bytes kept;
+                std::size_t at = 0;
+                for (const tool::ByteRange &range : leaveOut) {
+                    ASSERT_LE(at, range.start);
+                    ASSERT_LE(range.start + range.length, text.size());
+                    kept.insert(kept.end(), text.begin() + at, text.begin() + range.start);
+                    at = range.start + range.length;
+                }
+                kept.insert(kept.end(), text.begin() + at, text.end());
+                if (check.PendingBytes() != 0)
+                    kept.resize(kept.size() - check.PendingBytes());
+                tool::TextCheck again(from, to, {true, true});
+                again.Check(kept);
+                EXPECT_EQ(again.Malformed() + again.Unconvertible(), 0u)
+                    << "from " << from << " to " << to;
+                EXPECT_EQ(controls(kept, to == CharsetIso2022jp),
+                          controls(text, to == CharsetIso2022jp))
+                    << "from " << from << " to " << to;
+            }
+        }
+    }
+}
+
 TEST(TextCheck, ReportsTheFirstProblemWithItsBytes) {
     tool::TextCheck check(CharsetIso2022jp, CharsetShiftJis, {}, 100);
     const std::string text = "ab\x1b$B\x46\x7c\r\n\x1b(B\xb1";
@@ -161,6 +204,46 @@ TEST(Pipeline, FindsTheFirstReplacementWhateverThePieces) {
                 EXPECT_EQ(whole.FirstReplacement(), pieces.FirstReplacement())
                     << "from " << from << " to " << to;
                 EXPECT_LT(whole.FirstReplacement().offset, text.size());
+            }
+        }
+    }
+}
+
+// With the replaced characters left out, no replacement mark is written
+// and the output is the same however the text arrives; the count stays.
+TEST(Pipeline, LeavesOutWhatItReplacesWhateverThePieces) {
+    const auto contains = [](const Bytes &text, std::initializer_list<unsigned char> part) {
+        return std::search(text.begin(), text.end(), part.begin(), part.end()) != text.end();
+    };
+    std::mt19937 random(14);
+    for (int round = 0; round < 300; ++round) {
+        const Bytes text = randomText(random, 1 + random() % 300);
+        for (const auto &[from, to] :
+             {std::pair{CharsetUtf8, CharsetShiftJis}, std::pair{CharsetUtf8, CharsetIso2022jp},
+              std::pair{CharsetUtf8, CharsetUtf8}, std::pair{CharsetShiftJis, CharsetUtf8},
+              std::pair{CharsetEucJp, CharsetUtf8}}) {
+            tool::Pipeline marked(from, to, {}, tool::LineEnd::Keep);
+            marked.Convert(text);
+            tool::Pipeline whole(from, to, {}, tool::LineEnd::CrLf, true);
+            const auto output = whole.Convert(text);
+            const Bytes wholeOutput(output.begin(), output.end());
+            tool::Pipeline pieces(from, to, {}, tool::LineEnd::CrLf, true);
+            Bytes piecesOutput;
+            const auto cuts = randomCuts(random, text.size(), 50);
+            for (std::size_t i = 1; i < cuts.size(); ++i) {
+                const auto out = pieces.Convert({text.data() + cuts[i - 1], cuts[i] - cuts[i - 1]});
+                piecesOutput.insert(piecesOutput.end(), out.begin(), out.end());
+            }
+            EXPECT_EQ(marked.Replacements(), whole.Replacements());
+            EXPECT_EQ(whole.Replacements(), pieces.Replacements());
+            if (to != CharsetIso2022jp) { // which returns to ASCII at each piece's end
+                EXPECT_EQ(wholeOutput, piecesOutput) << "from " << from << " to " << to;
+            }
+            if (to == CharsetUtf8) {
+                EXPECT_FALSE(contains(wholeOutput, {0xEF, 0xBF, 0xBD}));
+            }
+            if (to == CharsetShiftJis && !contains(text, {0xE3, 0x80, 0x93})) {
+                EXPECT_FALSE(contains(wholeOutput, {0x81, 0xAC}));
             }
         }
     }

@@ -60,6 +60,26 @@ printf '\xb6\xde\xca\xdf\xb1\n\xde\n' | nk -f shift_jis -t iso-2022-jp >joined.i
     { fail "sound marks that join: status $?"; cat err; }
 printf '\x1b$B%%,%%Q%%"\x1b(B\n\x1b$B!+\x1b(B\n' | cmp -s - joined.iso || fail "sound marks did not join"
 
+# --omit-invalid leaves out what cannot be converted, and still reports it:
+# FROM TO INPUT (printf) | OUTPUT (printf).
+omitted=(
+    "shift_jis euc-jp a\x81\nb\xf0\x40c\x80\n|a\nbc\n"
+    "euc-jp shift_jis \xc6A\x8f\xb0\xa1\xc6\xfc\n|A\x93\xfa\n"
+    "shift_jis iso-2022-jp a\x1b[1mb\x0e\n|a[1mb\n"
+    "iso-2022-jp shift_jis a\xb1\x1b\$(Db\n|aDb\n"
+    "utf-8 shift_jis a\xff\xf0\x9f\x98\x80b\xe3\x81\n|ab\n"
+    "utf-8 euc-jp \xe6\x97\xa5\xc2\xa5\n|\xc6\xfc\n"
+    "shift_jis utf-8 x\x85\x40y\x81\nz\n|x@y\nz\n"
+    "utf-8 iso-2022-jp \xe6\x97\xa5\xed\xa0\x80\n|\x1b\$BF|\x1b(B\n"
+)
+for case in "${omitted[@]}"; do
+    read -r from to input <<<"${case%%|*}"
+    printf "$input" | nk -f "$from" -t "$to" --omit-invalid >omitted.out 2>err
+    status=$?
+    [ "$status" -eq 1 ] && grep -q "standard input: " err || { fail "--omit-invalid $from $input: status $status"; cat err; }
+    printf "${case#*|}" | cmp -s - omitted.out || fail "--omit-invalid $from $input: $(od -An -tx1 omitted.out)"
+done
+
 # The output is still written whole, by the library's rules.
 printf 'a\x81\nb\n' | nk -f shift_jis -t euc-jp >whole.out 2>/dev/null
 printf 'a\xa1\xebb\n' | cmp -s - whole.out || fail "a malformed input's output is not the library's"
