@@ -84,7 +84,8 @@ const char *UsageText() {
            "2 a usage error (an unknown option or charset name);\n"
            "128+N interrupted by signal N (130 for Ctrl-C): the temporary file is\n"
            "removed, OUT and FILE are left as they were, and standard output is\n"
-           "incomplete; 141 (SIGPIPE) when standard output is a pipe that was closed.\n";
+           "incomplete; 141 (SIGPIPE) when standard output is a pipe that was closed\n"
+           "(on Windows, which has no SIGPIPE, that is a failed write: 1).\n";
 }
 
 } // namespace tool
