@@ -1,9 +1,9 @@
 // The converter base class and the Shift_JIS pass-through.
-#include "blocks.h"
 #include "converters.h"
+#include "encodings/sjis.h"
 #include "nelkaconv.h"
 #include "output_space.h"
-#include "sjis.h"
+#include "runs.h"
 
 #include <cstddef>
 #include <cstring>

@@ -8,9 +8,10 @@
  * back; CharsetStreamUtf8Out from Shift_JIS to UTF-8, CharsetStreamUtf8In
  * back. A converter takes the text in pieces of any size.
  *
- * The library keeps no global state and allocates nothing; the free functions
- * may be called from any thread, and a converter object by one thread at a
- * time. This header is plain C++11 and uses no standard-library types, so any
+ * The library keeps no state a host can see or change (only a cached answer
+ * to which instructions the processor has) and allocates nothing; the free
+ * functions may be called from any thread, and a converter object by one
+ * thread at a time. This header is plain C++11 and uses no standard-library types, so any
  * C++ compiler of the platform can take it.
  */
 #ifndef NELKACONV_H
@@ -28,8 +29,10 @@
 
 /*
  * The encodings the library knows. The values are fixed and cross the library
- * boundary as an int; a converter accepts any int and converts only for
- * CharsetEucJp and CharsetIso2022jp, passing Shift_JIS through for the rest.
+ * boundary as an int; a converter accepts any int and converts only for the
+ * charsets of its class (CharsetStreamOut and CharsetStreamIn: CharsetEucJp
+ * and CharsetIso2022jp; the UTF-8 classes: CharsetUtf8), passing Shift_JIS
+ * through for the rest.
  */
 enum NelkaCharset : int {
     CharsetUsAscii = 0,

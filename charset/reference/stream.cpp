@@ -1,7 +1,7 @@
 // The Shift_JIS pass-through, step by step.
+#include "encodings/sjis.h"
 #include "output_space.h"
-#include "reference.h"
-#include "sjis.h"
+#include "reference/reference.h"
 
 namespace nelkaconv::reference {
 

@@ -1,10 +1,10 @@
 // EUC-JP and ISO-2022-JP to Shift_JIS, step by step.
-#include "euc_jp.h"
-#include "hankaku.h"
-#include "iso2022jp.h"
-#include "jis.h"
+#include "encodings/euc_jp.h"
+#include "encodings/hankaku.h"
+#include "encodings/iso2022jp.h"
+#include "encodings/jis.h"
 #include "output_space.h"
-#include "reference.h"
+#include "reference/reference.h"
 
 namespace nelkaconv::reference {
 

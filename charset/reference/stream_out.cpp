@@ -1,11 +1,11 @@
 // Shift_JIS to EUC-JP and to ISO-2022-JP, step by step.
-#include "euc_jp.h"
-#include "hankaku.h"
-#include "iso2022jp.h"
-#include "jis.h"
+#include "encodings/euc_jp.h"
+#include "encodings/hankaku.h"
+#include "encodings/iso2022jp.h"
+#include "encodings/jis.h"
+#include "encodings/sjis.h"
 #include "output_space.h"
-#include "reference.h"
-#include "sjis.h"
+#include "reference/reference.h"
 
 namespace nelkaconv::reference {
 

@@ -1,8 +1,8 @@
 // Shift_JIS to UTF-8 and UTF-8 to Shift_JIS, step by step.
-#include "cp932.h"
+#include "encodings/cp932.h"
+#include "encodings/utf8.h"
 #include "output_space.h"
-#include "reference.h"
-#include "utf8.h"
+#include "reference/reference.h"
 
 namespace nelkaconv::reference {
 

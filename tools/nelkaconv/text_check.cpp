@@ -1,7 +1,7 @@
 #include "text_check.h"
 
-#include "sjis.h"
-#include "utf8.h"
+#include "encodings/sjis.h"
+#include "encodings/utf8.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // What the tests and the fuzz targets use to watch a converter object from
 // outside: its carried state made readable, and the byte that output buffers
 // start filled with.
-#ifndef NELKACONV_REFERENCE_STREAM_PROBE_H
-#define NELKACONV_REFERENCE_STREAM_PROBE_H
+#ifndef NELKACONV_TESTS_SUPPORT_STREAM_PROBE_H
+#define NELKACONV_TESTS_SUPPORT_STREAM_PROBE_H
 
 #include "nelkaconv.h"
 

@@ -3,10 +3,10 @@
 // either way at random. The tables are made from the arithmetic at compile
 // time, so jis.h stays the definition; a test holds each of them to it over
 // every pair it answers for.
-#ifndef NELKACONV_JIS_TABLES_H
-#define NELKACONV_JIS_TABLES_H
+#ifndef NELKACONV_ENCODINGS_JIS_TABLES_H
+#define NELKACONV_ENCODINGS_JIS_TABLES_H
 
-#include "jis.h"
+#include "encodings/jis.h"
 
 #include <array>
 #include <cstring>

@@ -1,21 +1,25 @@
 // Shift_JIS input a block at a time with SSE2: which bytes are lead bytes and
-// which second bytes, and the JIS arithmetic of jis.h on every byte at once.
+// which second bytes, and the JIS arithmetic of encodings/jis.h on every
+// byte at once.
 //
 // A block's lead bytes follow from the mask of its bytes in the lead range by
-// run parity (pair_starts.h), given whether its first byte is the second
-// byte of a pair that the block before opened. Each byte is then computed
-// both as a lead byte (with the byte after it, loaded one byte further on)
-// and as a second byte, and the masks pick; bytes that are neither pass as
-// they are. The converters call these with nothing pending, at a character
-// boundary, in runs whose every step needs no test (output_space.h); the
-// portable path does the same steps a pair at a time.
-#ifndef NELKACONV_VECTOR_SJIS_H
-#define NELKACONV_VECTOR_SJIS_H
+// run parity (kernels/pair_starts.h), given whether its first byte is the
+// second byte of a pair that the block before opened. Each byte is then
+// computed both as a lead byte (with the byte after it, loaded one byte
+// further on) and as a second byte, and the masks pick; bytes that are
+// neither pass as they are. The converters call these with nothing pending,
+// at a character boundary, in runs whose every step needs no test
+// (output_space.h), through the entries at the end, which on the portable
+// path take nothing: the converters' steps then take the same bytes a pair
+// at a time.
+#ifndef NELKACONV_KERNELS_SJIS_TO_JIS_SSE2_H
+#define NELKACONV_KERNELS_SJIS_TO_JIS_SSE2_H
 
-#include "euc_jp.h"
-#include "jis_tables.h"
-#include "pair_starts.h"
-#include "vector_sse2.h"
+#include "encodings/euc_jp.h"
+#include "encodings/jis_tables.h"
+#include "kernels/dispatch.h"
+#include "kernels/pair_starts.h"
+#include "kernels/sse2.h"
 
 #if defined(NELKACONV_SSE2)
 
@@ -146,5 +150,31 @@ inline int SjisPairs2Jis(const unsigned char *src, int i, int end, unsigned char
 } // namespace nelkaconv::sse2
 
 #endif
+
+namespace nelkaconv {
+
+// The entries: the blocks on the SSE2 path; on the portable path nothing
+// (the converter's steps take the bytes).
+inline int Sjis2EucBlocks([[maybe_unused]] const unsigned char *src, int i,
+                          [[maybe_unused]] int end, [[maybe_unused]] unsigned char *&o,
+                          [[maybe_unused]] int &lastCell) {
+#if defined(NELKACONV_SSE2)
+    if (OnSse2())
+        return sse2::Sjis2EucBlocks(src, i, end, o, lastCell);
+#endif
+    return i;
+}
+
+inline int SjisPairs2JisBlocks([[maybe_unused]] const unsigned char *src, int i,
+                               [[maybe_unused]] int end, [[maybe_unused]] unsigned char *&o,
+                               [[maybe_unused]] int &lastCell) {
+#if defined(NELKACONV_SSE2)
+    if (OnSse2())
+        return sse2::SjisPairs2Jis(src, i, end, o, lastCell);
+#endif
+    return i;
+}
+
+} // namespace nelkaconv
 
 #endif

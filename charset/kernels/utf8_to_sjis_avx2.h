@@ -7,11 +7,11 @@
 // packed together by byte shuffles; a block of kana and kanji alone has its
 // forms written one after another. Only the form lookups go a character at
 // a time: the forms follow no order that vector code could compute.
-#ifndef NELKACONV_UTF8_AVX2_H
-#define NELKACONV_UTF8_AVX2_H
+#ifndef NELKACONV_KERNELS_UTF8_TO_SJIS_AVX2_H
+#define NELKACONV_KERNELS_UTF8_TO_SJIS_AVX2_H
 
-#include "sjis_forms.h"
-#include "vector_path.h"
+#include "encodings/sjis_forms.h"
+#include "kernels/dispatch.h"
 
 #if defined(NELKACONV_AVX2)
 
@@ -22,9 +22,9 @@
 #include <cstdint>
 #include <cstring>
 
-namespace nelkaconv {
+namespace nelkaconv::avx2 {
 
-struct Avx2Blocks {
+struct Utf8ToSjisBlocks {
     // A block is the characters that start in its first 32 bytes; the last
     // may end two bytes after them, and the copy aside reaches 48.
     static constexpr int Starts = 32;
@@ -166,7 +166,7 @@ struct Avx2Blocks {
     }
 };
 
-} // namespace nelkaconv
+} // namespace nelkaconv::avx2
 
 #endif
 

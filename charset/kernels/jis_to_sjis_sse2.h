@@ -1,5 +1,5 @@
 // EUC-JP and ISO-2022-JP input a block at a time with SSE2: the JIS to
-// Shift_JIS arithmetic of jis.h on every byte at once, and the blocks of
+// Shift_JIS arithmetic of encodings/jis.h on every byte at once, and the blocks of
 // text that steer nothing.
 //
 // A Shift_JIS lead byte depends on the JIS first byte alone, a second byte on
@@ -7,19 +7,22 @@
 // both ways, from its own value and that of the byte before it, and the
 // masks of first and second bytes pick. In ISO-2022-JP kanji mode the pairs
 // start at every other byte; in EUC-JP their first bytes follow by run
-// parity (pair_starts.h) from the bytes at 0xA0 and above. The converters
-// call these with nothing pending, in runs whose every step needs no test
-// (output_space.h); the portable path does the same steps a pair or a word
-// at a time.
-#ifndef NELKACONV_VECTOR_JIS_H
-#define NELKACONV_VECTOR_JIS_H
+// parity (kernels/pair_starts.h) from the bytes at 0xA0 and above. The
+// converters call these with nothing pending, in runs whose every step needs
+// no test (output_space.h): EUC-JP through the entry at the end, which on
+// the portable path takes nothing, so that the converter's steps take the
+// same bytes a pair at a time; ISO-2022-JP through the text of its modes
+// (kernels/iso2022jp_blocks.h), whose portable forms go a word at a time.
+#ifndef NELKACONV_KERNELS_JIS_TO_SJIS_SSE2_H
+#define NELKACONV_KERNELS_JIS_TO_SJIS_SSE2_H
 
-#include "blocks.h"
-#include "euc_jp.h"
-#include "iso2022jp.h"
-#include "jis.h"
-#include "pair_starts.h"
-#include "vector_sse2.h"
+#include "encodings/euc_jp.h"
+#include "encodings/iso2022jp.h"
+#include "encodings/jis.h"
+#include "kernels/dispatch.h"
+#include "kernels/pair_starts.h"
+#include "kernels/plain_blocks.h"
+#include "kernels/sse2.h"
 
 #if defined(NELKACONV_SSE2)
 
@@ -171,5 +174,21 @@ inline int UnshiftedText(const unsigned char *src, int i, int end, unsigned char
 } // namespace nelkaconv::sse2
 
 #endif
+
+namespace nelkaconv {
+
+// The entries: the blocks on the SSE2 path; on the portable path nothing
+// (the converter's steps take the bytes).
+inline int Euc2SjisBlocks([[maybe_unused]] const unsigned char *src, int i,
+                          [[maybe_unused]] int end, [[maybe_unused]] unsigned char *&o,
+                          [[maybe_unused]] const unsigned char *&lastPair) {
+#if defined(NELKACONV_SSE2)
+    if (OnSse2())
+        return sse2::Euc2SjisBlocks(src, i, end, o, lastPair);
+#endif
+    return i;
+}
+
+} // namespace nelkaconv
 
 #endif

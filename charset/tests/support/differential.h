@@ -3,12 +3,12 @@
 // charset, into output buffers filled alike, and whatever differs first (the
 // result, the count written, any byte of the buffer, the terminator's
 // position, any of the four state bytes, the replacement count) is reported.
-#ifndef NELKACONV_REFERENCE_DIFFERENTIAL_H
-#define NELKACONV_REFERENCE_DIFFERENTIAL_H
+#ifndef NELKACONV_TESTS_SUPPORT_DIFFERENTIAL_H
+#define NELKACONV_TESTS_SUPPORT_DIFFERENTIAL_H
 
 #include "nelkaconv.h"
-#include "reference.h"
-#include "stream_probe.h"
+#include "reference/reference.h"
+#include "tests/support/stream_probe.h"
 
 #include <cstdio>
 #include <cstring>

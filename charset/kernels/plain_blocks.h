@@ -1,14 +1,13 @@
 // Runs of bytes that a converter passes through alike, taken a whole block at
 // a time. Each block test has an SSE2 form and a portable one, plain loops
 // over a fixed count or over words, with no alignment or aliasing
-// assumptions; the path (vector_path.h) picks one per run of blocks.
-#ifndef NELKACONV_BLOCKS_H
-#define NELKACONV_BLOCKS_H
+// assumptions; the path (kernels/dispatch.h) picks one per run of blocks.
+#ifndef NELKACONV_KERNELS_PLAIN_BLOCKS_H
+#define NELKACONV_KERNELS_PLAIN_BLOCKS_H
 
-#include "iso2022jp.h"
-#include "output_space.h"
-#include "vector_path.h"
-#include "vector_sse2.h"
+#include "encodings/iso2022jp.h"
+#include "kernels/dispatch.h"
+#include "kernels/sse2.h"
 
 #include <bit>
 #include <cstdint>
@@ -18,11 +17,6 @@
 namespace nelkaconv {
 
 constexpr int BlockSize = 32;
-
-// A converter's fast run is a function of its own: inlined into the steps
-// around it, it leaves the compiler too few registers for its loop, which
-// then keeps its counters in memory and runs at half the speed.
-#define NELKACONV_RUN [[gnu::noinline]]
 
 // All ASCII and no ESC: nothing that could change what detection decides.
 // Detection passes over runs of these at memory speed, so it takes them in
@@ -232,18 +226,6 @@ inline int CopyAscii(const unsigned char *src, int i, int end, unsigned char *&o
     while (i < end && src[i] < 0x80)
         *o++ = src[i++];
     return i;
-}
-
-// A converter's first step when nothing is pending: the whole blocks at the
-// start of the input that it passes through alike, written before its loop
-// starts, so that a piece of ASCII costs a call little more than its copy.
-// Returns where the converter goes on.
-template <class Plain>
-int TakePlainStart(const unsigned char *src, int srcLen, Output &out, int mostPerStep) {
-    unsigned char *o = out.Cursor();
-    const int taken = TakeBlocks<Plain>(src, out.UntestedEnds(0, srcLen, mostPerStep).steps, o);
-    out.MoveTo(o + taken);
-    return taken;
 }
 
 } // namespace nelkaconv

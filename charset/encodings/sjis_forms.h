@@ -3,10 +3,10 @@
 // character's bytes, how many of them count and whether it was replaced,
 // whichever kind it is, so that nothing branches on the kind. The geta mark
 // where the codec encodes none; the second byte of a single byte is 0.
-#ifndef NELKACONV_SJIS_FORMS_H
-#define NELKACONV_SJIS_FORMS_H
+#ifndef NELKACONV_ENCODINGS_SJIS_FORMS_H
+#define NELKACONV_ENCODINGS_SJIS_FORMS_H
 
-#include "cp932.h"
+#include "encodings/cp932.h"
 
 #include <array>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // as U+E000-U+E757 among them), its single bytes (0x80 as U+0080, 0xA0 and
 // 0xFD-0xFF as U+F8F0-U+F8F3), and the code points it encodes one way only
 // (U+301C as 81 60, U+2016 as 81 61, U+2212 as 81 7C, U+00A2, U+00A3, U+00AC).
-// The tables are generated from the codec by tools/cp932_tables.py into
-// cp932_tables.h; a test holds them to it. They hold:
+// The tables are generated from the codec by cp932_tables.py, beside them,
+// into cp932_tables.h; a test holds them to it. They hold:
 // - Cp932Singles: the code point of each byte that is a character alone
 //   (0 for the lead bytes);
 // - Cp932Pairs: the code point of each lead byte (a row, in byte order) and
@@ -13,12 +13,12 @@
 //   the Basic Multilingual Plane from U+0080 on, 0 where the codec encodes
 //   none, in blocks of 256 code points; identical blocks are stored once
 //   (block 0 is the empty one).
-#ifndef NELKACONV_CP932_H
-#define NELKACONV_CP932_H
+#ifndef NELKACONV_ENCODINGS_CP932_H
+#define NELKACONV_ENCODINGS_CP932_H
 
-#include "cp932_tables.h"
-#include "hankaku.h"
-#include "sjis.h"
+#include "encodings/cp932_tables.h"
+#include "encodings/hankaku.h"
+#include "encodings/sjis.h"
 
 #include <array>
 

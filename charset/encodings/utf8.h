@@ -1,5 +1,5 @@
 // UTF-8 as the Unicode Standard defines its well-formed byte sequences
-// (chapter 3, table 3-7), and the state the UTF-8 converters carry.
+// (chapter 3, table 3-7).
 //
 // A sequence is a lead byte and one to three continuation bytes 0x80-0xBF;
 // the second byte's range is narrower after E0 (no overlong forms), ED (no
@@ -8,19 +8,10 @@
 // WHATWG decoders do: the longest start of a well-formed sequence, or else
 // one byte, is one unit, which becomes one replacement; the byte that broke
 // it starts the next unit.
-#ifndef NELKACONV_UTF8_H
-#define NELKACONV_UTF8_H
-
-#include "stream_state.h"
+#ifndef NELKACONV_ENCODINGS_UTF8_H
+#define NELKACONV_ENCODINGS_UTF8_H
 
 namespace nelkaconv {
-
-// The UTF-8 input's state bytes: the start of a sequence that a piece's end
-// cut, which is always the start of a well-formed one, and its length.
-enum Utf8StateByte : int {
-    HeldBytes = 0, // up to three bytes, from the lead byte on
-    HeldCountByte = 3,
-};
 
 // The bytes a sequence that starts with lead has, or 0 for a byte that
 // starts none (a continuation byte, C0, C1, F5-FF).
@@ -86,11 +77,6 @@ constexpr int PutUtf8(char32_t cp, unsigned char *o) {
     o[1] = static_cast<unsigned char>(0x80 | (cp >> 6 & 0x3F));
     o[2] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
     return 3;
-}
-
-// Adds n to a replacement count, which stops at its largest value.
-inline void AddReplacements(unsigned int &count, unsigned int n) {
-    count = count + n < count ? ~0u : count + n;
 }
 
 } // namespace nelkaconv

@@ -1,11 +1,11 @@
 // SSE2 building blocks for the block code: sixteen bytes at a time, compared
 // as unsigned bytes through the signed compares SSE2 has, and the byte masks
 // turned into bit masks and back so that the classification by run parity
-// (pair_starts.h) can run on them.
-#ifndef NELKACONV_VECTOR_SSE2_H
-#define NELKACONV_VECTOR_SSE2_H
+// (kernels/pair_starts.h) can run on them.
+#ifndef NELKACONV_KERNELS_SSE2_H
+#define NELKACONV_KERNELS_SSE2_H
 
-#include "vector_path.h"
+#include "kernels/dispatch.h"
 
 #if defined(NELKACONV_SSE2)
 

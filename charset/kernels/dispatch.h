@@ -1,12 +1,16 @@
-// Which form of the block code the converters take: SSE2, which every x86-64
-// processor has and the 32-bit Windows build requires; SSE2 with AVX2 for
-// UTF-8 into Shift_JIS, where the processor has AVX2 (checked when first
-// asked); or the portable form, for other processors and for builds with
-// NELKACONV_PORTABLE. All give the same bytes; the tests and fuzz targets
-// switch between them to hold each to the step-by-step reference, and
-// nothing else writes the switch.
-#ifndef NELKACONV_VECTOR_PATH_H
-#define NELKACONV_VECTOR_PATH_H
+// Which form of the block code runs: the one place that decides it, at
+// compile time (which forms this build has), at run time (whether this
+// processor runs AVX2) and for the tests (the switch, ActivePath).
+//
+// The forms: SSE2, which every x86-64 processor has and the 32-bit Windows
+// build requires; SSE2 with AVX2 for UTF-8 into Shift_JIS, where the
+// processor has AVX2 (checked when first asked); or the portable form, for
+// other processors and for builds with NELKACONV_PORTABLE. All give the same
+// bytes; the tests and fuzz targets switch between them to hold each to the
+// step-by-step reference, and nothing else writes the switch. The kernels'
+// entries read it; the converters never do.
+#ifndef NELKACONV_KERNELS_DISPATCH_H
+#define NELKACONV_KERNELS_DISPATCH_H
 
 #if defined(__SSE2__) && !defined(NELKACONV_PORTABLE)
 #define NELKACONV_SSE2 1
@@ -72,6 +76,15 @@ inline bool OnSse2() {
 // The AVX2 path where the processor has none is the SSE2 path.
 inline bool OnAvx2() {
     return ActivePath == VectorPath::Avx2 && ProcessorHasAvx2();
+}
+
+// The test switch: the tests and fuzz targets hold every path the build has
+// (BuiltPaths) to the reference through it, and nothing else changes the
+// path. Returns whether the processor runs the path's own code, which it
+// does but for AVX2 where it has none.
+inline bool SwitchPath(VectorPath path) {
+    ActivePath = path;
+    return path != VectorPath::Avx2 || ProcessorHasAvx2();
 }
 
 } // namespace nelkaconv

@@ -1,9 +1,9 @@
 // Half-width katakana (JIS X 0201, one byte 0xA1-0xDF in Shift_JIS) widened to
 // full-width Shift_JIS, joining a voiced or semi-voiced sound mark that follows.
-#ifndef NELKACONV_HANKAKU_H
-#define NELKACONV_HANKAKU_H
+#ifndef NELKACONV_ENCODINGS_HANKAKU_H
+#define NELKACONV_ENCODINGS_HANKAKU_H
 
-#include "sjis.h"
+#include "encodings/sjis.h"
 
 #include <array>
 

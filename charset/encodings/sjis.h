@@ -4,8 +4,8 @@
 // A fixed table, not the platform's IsDBCSLeadByte: that answers for the
 // system's ANSI code page, which is 932 only on a Japanese system (elsewhere
 // it would split every kanji), and Linux has no such call.
-#ifndef NELKACONV_SJIS_H
-#define NELKACONV_SJIS_H
+#ifndef NELKACONV_ENCODINGS_SJIS_H
+#define NELKACONV_ENCODINGS_SJIS_H
 
 #include <array>
 

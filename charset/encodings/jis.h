@@ -9,8 +9,8 @@
 // Both functions rewrite a code pair in place, lead byte first. Neither tests
 // its input: every byte value goes through the same formulas, and all
 // arithmetic is on bytes, modulo 256.
-#ifndef NELKACONV_JIS_H
-#define NELKACONV_JIS_H
+#ifndef NELKACONV_ENCODINGS_JIS_H
+#define NELKACONV_ENCODINGS_JIS_H
 
 namespace nelkaconv {
 

@@ -8,18 +8,22 @@
 // trick as finding odd-length runs of backslashes: adding each run's lowest
 // bit carries through the runs that begin at an even bit, clearing them;
 // those take the even bits, the others the odd.
-#ifndef NELKACONV_PAIR_STARTS_H
-#define NELKACONV_PAIR_STARTS_H
+//
+// One function for every mask width the block code uses (a 32-bit mask of a
+// block's bytes, a register-wide one of the UTF-8 blocks' starts). A run
+// that reaches the mask's top bit carries out of it, which changes none of
+// the mask's bits.
+#ifndef NELKACONV_KERNELS_PAIR_STARTS_H
+#define NELKACONV_KERNELS_PAIR_STARTS_H
 
-#include <cstdint>
+#include <concepts>
 
 namespace nelkaconv {
 
-constexpr std::uint32_t PairStarts(std::uint32_t opening) {
-    constexpr std::uint32_t even = 0x55555555;
-    const std::uint32_t starts = opening & ~(opening << 1);
-    const std::uint64_t carried = std::uint64_t{opening} + (starts & even);
-    const std::uint32_t evenRuns = opening & ~static_cast<std::uint32_t>(carried);
+template <std::unsigned_integral Mask> constexpr Mask PairStarts(Mask opening) {
+    constexpr auto even = static_cast<Mask>(0x5555555555555555u);
+    const Mask starts = opening & ~static_cast<Mask>(opening << 1);
+    const Mask evenRuns = opening & ~static_cast<Mask>(opening + (starts & even));
     return (evenRuns & even) | (opening & ~evenRuns & ~even);
 }
 
