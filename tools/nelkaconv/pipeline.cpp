@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <type_traits>
 
 namespace tool {
 
@@ -103,12 +102,17 @@ std::size_t Pipeline::runIn(Stages &stages, const unsigned char *src, std::size_
         stages.in);
 }
 
+// The Shift_JIS text with its line ends rewritten, if asked; `middle` its
+// size, before and after.
+const unsigned char *Pipeline::lineEnds(Stages &stages, std::size_t &middle) {
+    if (lineEnd_ == LineEnd::Keep)
+        return shiftJis_.data();
+    middle = stages.lineEnds.Convert(shiftJis_.data(), middle, lines_.data());
+    return lines_.data();
+}
+
 std::size_t Pipeline::runOut(Stages &stages, std::size_t middle) {
-    const unsigned char *shiftJis = shiftJis_.data();
-    if (lineEnd_ != LineEnd::Keep) {
-        middle = stages.lineEnds.Convert(shiftJis, middle, lines_.data());
-        shiftJis = lines_.data();
-    }
+    const unsigned char *shiftJis = lineEnds(stages, middle);
     return std::visit(
         [&](auto &out) {
             return convertAll(out, shiftJis, middle, output_.data(), output_.size(), to_);
@@ -191,34 +195,23 @@ std::size_t Pipeline::runOmittingReplaced(Stages &stages, std::span<const unsign
                   shiftJis_.begin() + static_cast<std::ptrdiff_t>(middle));
         middle += written - dropped;
     }
-    const unsigned char *shiftJis = shiftJis_.data();
-    if (lineEnd_ != LineEnd::Keep) {
-        middle = stages.lineEnds.Convert(shiftJis, middle, lines_.data());
-        shiftJis = lines_.data();
+    auto *const out = std::get_if<CharsetStreamUtf8Out>(&stages.out);
+    if (out == nullptr) // no replacements
+        return runOut(stages, middle);
+    const unsigned char *shiftJis = lineEnds(stages, middle);
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < middle; ++i) {
+        const std::uint64_t replaced = out->ReplacementCount();
+        const std::size_t count = convertAll(*out, shiftJis + i, 1, output_.data() + written,
+                                             output_.size() - written, to_);
+        const std::size_t dropped =
+            static_cast<std::size_t>(out->ReplacementCount() - replaced) * ReplacementCharacterSize;
+        std::copy(output_.begin() + static_cast<std::ptrdiff_t>(written + dropped),
+                  output_.begin() + static_cast<std::ptrdiff_t>(written + count),
+                  output_.begin() + static_cast<std::ptrdiff_t>(written));
+        written += count - dropped;
     }
-    return std::visit(
-        [&](auto &out) {
-            if constexpr (!std::is_same_v<std::decay_t<decltype(out)>, CharsetStreamUtf8Out>) {
-                return convertAll(out, shiftJis, middle, output_.data(), output_.size(), to_);
-            } else {
-                std::size_t written = 0;
-                for (std::size_t i = 0; i < middle; ++i) {
-                    const std::uint64_t replaced = out.ReplacementCount();
-                    const std::size_t count =
-                        convertAll(out, shiftJis + i, 1, output_.data() + written,
-                                   output_.size() - written, to_);
-                    const std::size_t dropped =
-                        static_cast<std::size_t>(out.ReplacementCount() - replaced) *
-                        ReplacementCharacterSize;
-                    std::copy(output_.begin() + static_cast<std::ptrdiff_t>(written + dropped),
-                              output_.begin() + static_cast<std::ptrdiff_t>(written + count),
-                              output_.begin() + static_cast<std::ptrdiff_t>(written));
-                    written += count - dropped;
-                }
-                return written;
-            }
-        },
-        stages.out);
+    return written;
 }
 
 // Runs the piece again a byte at a time from the stages as they were before

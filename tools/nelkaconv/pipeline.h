@@ -76,6 +76,7 @@ class Pipeline {
     std::size_t runIn(Stages &stages, const unsigned char *src, std::size_t size,
                       std::size_t at = 0);
     std::size_t runOut(Stages &stages, std::size_t shiftJisSize);
+    const unsigned char *lineEnds(Stages &stages, std::size_t &shiftJisSize);
     std::size_t runOmittingReplaced(Stages &stages, std::span<const unsigned char> piece,
                                     std::span<const ByteRange> leaveOut);
     void findFirstReplacement(Stages stages, std::span<const unsigned char> piece,
