@@ -142,6 +142,89 @@ TEST(TextCheck, LeavesOutWhatItFinds) {
     }
 }
 
+// Text without ASCII, cut where LastCut says as the command cuts it,
+// converts as it does whole: no half-width katakana ends a piece whose next
+// one starts with its sound mark, which the widening would then miss.
+TEST(TextCheck, CutsNoKatakanaFromItsSoundMark) {
+    struct Form {
+        NelkaCharset from, to;
+        tool::HalfWidthKana kana;
+        Bytes start;
+        std::vector<Bytes> units; // KA, A, HA, U, the voiced and semi-voiced marks
+    };
+    const Form forms[] = {
+        {CharsetShiftJis,
+         CharsetIso2022jp,
+         {},
+         {},
+         {{0xB6}, {0xB1}, {0xCA}, {0xB3}, {0xDE}, {0xDF}}},
+        {CharsetEucJp,
+         CharsetIso2022jp,
+         {},
+         {},
+         {{0x8E, 0xB6}, {0x8E, 0xB1}, {0x8E, 0xCA}, {0x8E, 0xB3}, {0x8E, 0xDE}, {0x8E, 0xDF}}},
+        {CharsetUtf8,
+         CharsetIso2022jp,
+         {},
+         {},
+         {{0xEF, 0xBD, 0xB6},
+          {0xEF, 0xBD, 0xB1},
+          {0xEF, 0xBE, 0x8A},
+          {0xEF, 0xBD, 0xB3},
+          {0xEF, 0xBE, 0x9E},
+          {0xEF, 0xBE, 0x9F}}},
+        {CharsetIso2022jp,
+         CharsetShiftJis,
+         {true, true},
+         {0x1B, '(', 'I'},
+         {{0x36}, {0x31}, {0x4A}, {0x33}, {0x5E}, {0x5F}}},
+    };
+    const auto decoded = [](NelkaCharset charset, const Bytes &text) {
+        tool::Pipeline back(charset, CharsetShiftJis, {}, tool::LineEnd::Keep);
+        const auto out = back.Convert(text);
+        return Bytes(out.begin(), out.end());
+    };
+    std::mt19937 random(16);
+    int marksOnly = 0;
+    for (const Form &form : forms) {
+        for (int round = 0; round < 300; ++round) {
+            Bytes text = form.start;
+            for (std::size_t n = 1 + random() % 100; n > 0; --n) {
+                const Bytes &unit = form.units[random() % form.units.size()];
+                text.insert(text.end(), unit.begin(), unit.end());
+            }
+            tool::Pipeline whole(form.from, form.to, form.kana, tool::LineEnd::Keep);
+            const auto wholeOut = whole.Convert(text);
+            const Bytes wholeOutput(wholeOut.begin(), wholeOut.end());
+            tool::Pipeline pieces(form.from, form.to, form.kana, tool::LineEnd::Keep);
+            tool::TextCheck check(form.from, form.to, form.kana);
+            Bytes piecesOutput;
+            bool cutAnywhere = false;
+            for (std::size_t at = 0; at < text.size();) {
+                const std::span<const unsigned char> rest(text.data() + at, text.size() - at);
+                auto piece = rest.first(std::min(rest.size(), 16 + random() % 48));
+                if (piece.size() < rest.size()) {
+                    // None: sound marks only, cut anywhere, as in the command.
+                    const std::size_t cut = check.LastCut(piece);
+                    cutAnywhere = cutAnywhere || cut == 0;
+                    piece = piece.first(cut != 0 ? cut : piece.size());
+                }
+                check.Check(piece);
+                const auto out = pieces.Convert(piece);
+                piecesOutput.insert(piecesOutput.end(), out.begin(), out.end());
+                at += piece.size();
+            }
+            if (cutAnywhere) {
+                ++marksOnly;
+                continue;
+            }
+            EXPECT_EQ(decoded(form.to, wholeOutput), decoded(form.to, piecesOutput))
+                << "from " << form.from;
+        }
+    }
+    EXPECT_LT(marksOnly, 20);
+}
+
 TEST(TextCheck, ReportsTheFirstProblemWithItsBytes) {
     tool::TextCheck check(CharsetIso2022jp, CharsetShiftJis, {}, 100);
     const std::string text = "ab\x1b$B\x46\x7c\r\n\x1b(B\xb1";
