@@ -226,8 +226,8 @@ Parsed ParseOptions(int argc, char **argv) {
         o.action = Options::Action::Detect;
         if (conversionOption)
             parsed.error = std::string(o.guess ? "--guess" : "--detect") +
-                           " takes no -f, -t, -o, --eol, --bom, --hankaku or nkf's charset, line "
-                           "end and -x switches";
+                           " takes no -f, -t, -o, --eol, --bom, --hankaku, --omit-invalid or nkf's "
+                           "charset, line end and -x switches";
     } else if (inPlace) {
         o.action = Options::Action::InPlace;
         if (o.output)
