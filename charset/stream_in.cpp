@@ -87,6 +87,8 @@ NELKACONV_RUN int euc2SjisRun(StreamState &state, const unsigned char *src, int 
 // through the JIS X 0208 arithmetic.
 Converted Euc2Sjis(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
                    int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     int i = state[PendingByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, 2) : 0;
     while (i < srcLen) {
@@ -243,6 +245,8 @@ NELKACONV_RUN int iso2022jp2SjisRun(StreamState &state, JisMode &mode, bool hank
 // escape sequence, SO or SI changes it.
 Converted Iso2022jp2Sjis(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
                          unsigned char *dst, int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     auto mode = static_cast<JisMode>(state[InputModeByte]);
     int i = mode == JisModeAscii && state[PendingByte] == 0

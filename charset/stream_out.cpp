@@ -69,6 +69,8 @@ NELKACONV_RUN int sjis2EucRun(StreamState &state, const unsigned char *src, int 
 // go as SS2 and the byte. Bytes that are neither (0x80, 0xFD-0xFF) pass.
 Converted Sjis2Euc(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
                    int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     int i = state[PendingByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, 2) : 0;
     while (i < srcLen) {
@@ -176,6 +178,8 @@ NELKACONV_RUN int sjis2Iso2022jpRun(StreamState &state, JisMode &mode, bool hank
 // ASCII and so stands alone.
 Converted Sjis2Iso2022jp(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
                          unsigned char *dst, int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     JisMode mode = JisModeAscii;
     const auto shiftTo = [&](JisMode to) { out.MoveTo(writeShift(mode, to, out.Cursor())); };

@@ -163,6 +163,8 @@ int utf82SjisActiveRun(const unsigned char *src, int i, int end, int srcLen, Out
 // that byte, which starts the next unit.
 Converted Utf82Sjis(StreamState &state, unsigned int &replacements, const unsigned char *src,
                     int srcLen, unsigned char *dst, int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     unsigned int replaced = 0;
     const auto put = [&](std::uint16_t code) {

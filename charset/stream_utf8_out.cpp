@@ -125,6 +125,8 @@ NELKACONV_RUN int sjis2Utf8Run(const unsigned char *src, int i, int srcLen, Outp
 // the byte after it, which starts the next character.
 Converted Sjis2Utf8(StreamState &state, unsigned int &replacements, const unsigned char *src,
                     int srcLen, unsigned char *dst, int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     const auto put = [&](char32_t cp) { out.MoveTo(out.Cursor() + PutUtf8(cp, out.Cursor())); };
     unsigned int replaced = 0;

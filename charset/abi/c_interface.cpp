@@ -9,6 +9,23 @@
 namespace {
 
 static_assert(NELKA_OUTPUT_RESERVE == CharsetStream::OutputReserve);
+
+// The C header's growths are the C++ header's, conversion by conversion.
+constexpr bool sameGrowth(NelkaGrowth growth, int numerator, int denominator) {
+    return growth.numerator == numerator && growth.denominator == denominator;
+}
+#define NELKA_SAME_GROWTH(cpp, c)                                                                  \
+    static_assert(                                                                                 \
+        sameGrowth(Growth##cpp, NELKA_GROWTH_##c##_NUMERATOR, NELKA_GROWTH_##c##_DENOMINATOR) &&   \
+        NELKA_OUTPUT_BUFFER_SIZE(c, 1001) == OutputBufferSize(Growth##cpp, 1001))
+NELKA_SAME_GROWTH(Sjis2Euc, SJIS2EUC);
+NELKA_SAME_GROWTH(Sjis2Iso2022jp, SJIS2ISO2022JP);
+NELKA_SAME_GROWTH(Euc2Sjis, EUC2SJIS);
+NELKA_SAME_GROWTH(Iso2022jp2Sjis, ISO2022JP2SJIS);
+NELKA_SAME_GROWTH(Sjis2Utf8, SJIS2UTF8);
+NELKA_SAME_GROWTH(Utf82Sjis, UTF82SJIS);
+NELKA_SAME_GROWTH(ShiftJis2ShiftJis, SHIFTJIS2SHIFTJIS);
+#undef NELKA_SAME_GROWTH
 static_assert(NELKA_CHARSET_US_ASCII == CharsetUsAscii &&
               NELKA_CHARSET_ISO_8859 == CharsetIso8859 &&
               NELKA_CHARSET_SHIFT_JIS == CharsetShiftJis && NELKA_CHARSET_EUC_JP == CharsetEucJp &&

@@ -13,6 +13,8 @@ namespace nelkaconv::reference {
 // through the JIS X 0208 arithmetic.
 Converted Euc2Sjis(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
                    int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     int i = 0;
     while (i < srcLen) {
@@ -52,6 +54,8 @@ Converted Euc2Sjis(StreamState &state, const unsigned char *src, int srcLen, uns
 // escape sequence, SO or SI changes it.
 Converted Iso2022jp2Sjis(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
                          unsigned char *dst, int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     auto mode = static_cast<JisMode>(state[InputModeByte]);
     int i = 0;
