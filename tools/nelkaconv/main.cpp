@@ -3,6 +3,7 @@
 #include "auto_detect.h"
 #include "charset_arguments.h"
 #include "convert.h"
+#include "guess.h"
 #include "interrupts.h"
 #include "options.h"
 #include "output_file.h"
@@ -82,12 +83,15 @@ int detect(const tool::Options &options) {
     int status = ExitSuccess;
     for (const std::string &name : inputNames(options)) {
         Input input(name);
-        NelkaCharset charset;
-        if (!input.Opened() || !tool::DetectInput(input.File(), input.Label(), charset)) {
+        tool::Guess guess;
+        if (!input.Opened() ||
+            !(options.guess ? tool::GuessInput(input.File(), input.Label(), guess)
+                            : tool::DetectInput(input.File(), input.Label(), guess.charset))) {
             status = ExitFailure;
             continue;
         }
-        std::printf("%s: %s\n", input.Label().c_str(), tool::CharsetName(charset));
+        std::printf("%s: %s%s\n", input.Label().c_str(), tool::CharsetName(guess.charset),
+                    guess.Notes().c_str());
     }
     return finishStandardOutput(status);
 }
@@ -171,7 +175,9 @@ int convertInPlace(const tool::Options &options) {
         tool::InputOutcome converted = tool::ConvertInput(input.File(), name, sink, options);
         converted.writeFailed = converted.writeFailed || sink.Failed();
         input.Close();
-        if (converted.Failed())
+        // Problems the user accepted are still said, but are no failure.
+        if (converted.Failed() &&
+            !(options.acceptReplacements && !converted.readFailed && !converted.writeFailed))
             status = ExitFailure;
         if (converted.readFailed || converted.writeFailed) {
             tool::Complain(name + " is left as it was");
@@ -181,6 +187,7 @@ int convertInPlace(const tool::Options &options) {
         } else if (!file->Commit(error)) {
             sink.Fail(error);
             tool::Complain(name + " is left as it was");
+            status = ExitFailure;
         }
     }
     return status;
@@ -190,7 +197,9 @@ int convertInPlace(const tool::Options &options) {
 
 int main(int argc, char **argv) {
 #if defined(SIGPIPE)
-    // A closed pipe is a failed write to report, not a silent death.
+    // A closed pipe shows as EPIPE at the write that met it, which ends the
+    // command by SIGPIPE only when it was output (Sink): a closed standard
+    // error must not kill it with a temporary file still there.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
 #if defined(_WIN32)
