@@ -3,6 +3,7 @@
 #include "auto_detect.h"
 #include "charset_arguments.h"
 #include "convert.h"
+#include "file_names.h"
 #include "interrupts.h"
 #include "options.h"
 #include "output_file.h"
@@ -31,7 +32,7 @@ using tool::ExitUsage;
 class Input {
   public:
     explicit Input(const std::string &name) : name_(name) {
-        file_ = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+        file_ = name == "-" ? stdin : tool::OpenFile(name, "rb");
         openError_ = file_ == nullptr ? errno : 0;
     }
     ~Input() { Close(); }
@@ -108,7 +109,7 @@ int convert(const tool::Options &options) {
         // Unbuffered: each piece's output is written whole as it is made, so
         // what an interrupt leaves on standard output is all that was made.
         std::setvbuf(stdout, nullptr, _IONBF, 0);
-        tool::interrupts::Expect(nullptr, "the output is incomplete");
+        tool::interrupts::Expect("the output is incomplete");
     }
     tool::Sink sink(file ? file->Stream() : stdout,
                     options.output ? *options.output : "standard output");
@@ -181,24 +182,25 @@ int convertInPlace(const tool::Options &options) {
         } else if (!file->Commit(error)) {
             sink.Fail(error);
             tool::Complain(name + " is left as it was");
+            status = ExitFailure;
         }
     }
     return status;
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-#if defined(SIGPIPE)
-    // A closed pipe is a failed write to report, not a silent death.
+int run(int argc, char **argv) {
+#if !defined(_WIN32)
+    // A closed pipe or a file size limit is a failed write to report, not a
+    // silent death.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 #endif
 #if defined(_WIN32)
     // Bytes as they are: no CR LF translation, no end at 0x1A.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    tool::interrupts::Install();
+    const tool::interrupts::Installed interrupts;
     const tool::Parsed parsed = tool::ParseOptions(argc, argv);
     if (!parsed.error.empty()) {
         tool::Complain(parsed.error);
@@ -222,3 +224,24 @@ int main(int argc, char **argv) {
     }
     return convert(options);
 }
+
+} // namespace
+
+#if defined(_WIN32)
+// The wide command line, so that any file name arrives whole whatever the
+// ANSI code page.
+int wmain(int argc, wchar_t **wideArguments) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(tool::Utf8(wideArguments[i]));
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return run(argc, argv.data());
+}
+#else
+int main(int argc, char **argv) {
+    return run(argc, argv);
+}
+#endif
