@@ -60,6 +60,49 @@ bool heldUp(DWORD error) {
     }
 }
 
+// Runs of the command onto one file take turns to replace it, so that
+// their ReplaceFileW calls do not hold one another up (and so leave Wine's
+// files behind, below); one that waits too long goes on all the same.
+class Turn {
+  public:
+    explicit Turn(std::wstring name) {
+        // A mutex's name holds no backslash.
+        for (wchar_t &c : name)
+            c = c == L'\\' ? L'/' : c;
+        name = L"Local\\nelkaconv-replace-" + name.substr(0, MAX_PATH - 32);
+        mutex_ = CreateMutexW(nullptr, FALSE, name.c_str());
+        const DWORD waited =
+            mutex_ == nullptr ? WAIT_FAILED : WaitForSingleObject(mutex_, ReplaceWaitMilliseconds);
+        owned_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    }
+    ~Turn() {
+        if (owned_)
+            ReleaseMutex(mutex_);
+        if (mutex_ != nullptr)
+            CloseHandle(mutex_);
+    }
+    Turn(const Turn &) = delete;
+    Turn &operator=(const Turn &) = delete;
+
+  private:
+    HANDLE mutex_;
+    bool owned_;
+};
+
+// Whether another process holds `name` open without sharing it for
+// deletion, which keeps ReplaceFileW from moving it aside: waited for
+// before the call, since Wine's ReplaceFileW leaves a file "rf*.tmp"
+// behind each time it fails so.
+DWORD replaceable(const std::wstring &name) {
+    const HANDLE file =
+        CreateFileW(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION ? ERROR_SHARING_VIOLATION : ERROR_SUCCESS;
+    CloseHandle(file);
+    return ERROR_SUCCESS;
+}
+
 bool processGone(std::uint32_t id) {
     const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
     if (process == nullptr)
@@ -167,17 +210,21 @@ FILE *Directory::CreateTemporary(const std::string &target, const Entry &,
 
 bool Directory::Replace(const std::string &temporary, const std::string &target) const {
     const std::wstring from = pathOf(temporary), to = pathOf(target);
+    const Turn turn(to);
     DWORD waited = 0, pause = 1, error = 0;
     for (;;) {
         // ReplaceFileW keeps what the old file has besides its data: its
         // attributes, security descriptor, alternate data streams, creation
         // time and short name; MoveFileExW only where there is none.
         const bool exists = GetFileAttributesW(to.c_str()) != INVALID_FILE_ATTRIBUTES;
-        if (exists ? ReplaceFileW(to.c_str(), from.c_str(), nullptr,
-                                  REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                   : MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+        error = exists ? replaceable(to) : ERROR_SUCCESS;
+        if (error == ERROR_SUCCESS &&
+            (exists ? ReplaceFileW(to.c_str(), from.c_str(), nullptr,
+                                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                    : MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)))
             return true;
-        error = GetLastError();
+        if (error == ERROR_SUCCESS)
+            error = GetLastError();
         if (!heldUp(error) || waited >= ReplaceWaitMilliseconds)
             break;
         Sleep(pause);
