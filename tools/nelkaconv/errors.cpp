@@ -49,9 +49,9 @@ int StreamError(FILE *file, int error) {
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
     if (handle == INVALID_HANDLE_VALUE)
         return EBADF;
-    BY_HANDLE_FILE_INFORMATION information;
-    if (GetFileInformationByHandle(handle, &information) &&
-        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    FILE_BASIC_INFO information;
+    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &information, sizeof information) &&
+        (information.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return EISDIR;
     if (error != EINVAL && error != 0)
         return error;

@@ -120,9 +120,16 @@ fi
 
 if [ "$windows" -eq 0 ]; then
     expect_failure 1 "writing /dev/full: No space left on device" "full disk" -- -o /dev/full big.sjis
-    nk big.sjis 2>err | head -c 10 >/dev/null
-    [ "${PIPESTATUS[0]}" -eq 1 ] || fail "closed pipe: status ${PIPESTATUS[0]}"
-    grep -q "writing standard output: Broken pipe" err || fail "closed pipe not reported"
 fi
+# What happened, in the same words on every platform.
+nk big.sjis 2>err | head -c 10 >/dev/null
+[ "${PIPESTATUS[0]}" -eq 1 ] || fail "closed pipe: status ${PIPESTATUS[0]}"
+grep -q "writing standard output: Broken pipe" err || { fail "closed pipe not reported:"; cat err; }
+mkdir -p folder
+expect_failure 1 "folder: Is a directory" "a directory as input" -- folder
+nk <folder >/dev/null 2>err
+[ $? -eq 1 ] && grep -q "reading standard input: Is a directory" err ||
+    { fail "a directory as standard input:"; cat err; }
+expect_failure 1 "folder: Is a directory" "a directory as output" -- -o folder sample.sjis
 
 finish "nelkaconv tool"
