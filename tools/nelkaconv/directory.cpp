@@ -66,9 +66,11 @@ bool heldUp(DWORD error) {
 class Turn {
   public:
     explicit Turn(std::wstring name) {
-        // A mutex's name holds no backslash.
+        // A mutex's name holds no backslash, and tells letter cases apart
+        // where file names do not.
         for (wchar_t &c : name)
             c = c == L'\\' ? L'/' : c;
+        CharLowerBuffW(name.data(), static_cast<DWORD>(name.size()));
         name = L"Local\\nelkaconv-replace-" + name.substr(0, MAX_PATH - 32);
         mutex_ = CreateMutexW(nullptr, FALSE, name.c_str());
         const DWORD waited =
