@@ -10,11 +10,20 @@
 // - untested ends (Output::UntestedEnds): where steps may start with no test
 //   able to hold, `steps` for any step, `pairs` for one that reads a second
 //   byte; hence the trigger IsLeadByte(c) ? end.pairs > i : end.steps > i.
-// - plain start (TakePlainStart): the blocks a call with nothing pending
-//   opens with that pass unchanged, copied before its loop.
-// - blocks (vector_*.h): a run's text sixteen bytes at a time with SSE2, on
-//   the SSE2 path; the portable path takes the same steps a pair or a word
-//   at a time (vector_path.h picks one).
+// - plain start (TakePlainStart, runs.h): the blocks a call with nothing
+//   pending opens with that pass unchanged, copied before its loop.
+// - path: which form of the block code runs, portable, SSE2 or AVX2;
+//   kernels/dispatch.h decides it, and a converter never asks: it calls a
+//   kernel's entry, which takes the form of the path.
+// - blocks (kernels/): a run's text many bytes at once. Plain blocks are 32
+//   bytes that pass alike (kernels/plain_blocks.h, BlockSize), on every
+//   path. Double-byte blocks are 16 bytes of Shift_JIS, EUC-JP or
+//   ISO-2022-JP on the SSE2 path (kernels/sjis_to_jis_sse2.h,
+//   jis_to_sjis_sse2.h); the portable path takes their steps a pair, or a
+//   word of 8 bytes, at a time. UTF-8 blocks are the characters that start
+//   in 32 bytes (16 in a 32-bit build; kernels/utf8_blocks.h,
+//   Utf8BlockStarts), on every path, or in 32 bytes with AVX2 for UTF-8
+//   input (kernels/utf8_to_sjis_avx2.h).
 //
 // Below its run, each converter's chain of steps is the reference's, line for
 // line: a deliberate copy, so that a side-by-side diff shows that the two
@@ -52,6 +61,11 @@ Converted Iso2022jp2Sjis(StreamState &state, bool hankakuKana, const unsigned ch
                          unsigned char *dst, int dstSize);
 
 // The UTF-8 converters also add the replacements they make to a count.
+// Adds n to a replacement count, which stops at its largest value.
+inline void AddReplacements(unsigned int &count, unsigned int n) {
+    count = count + n < count ? ~0u : count + n;
+}
+
 Converted Sjis2Utf8(StreamState &state, unsigned int &replacements, const unsigned char *src,
                     int srcLen, unsigned char *dst, int dstSize);
 Converted Utf82Sjis(StreamState &state, unsigned int &replacements, const unsigned char *src,

@@ -18,6 +18,13 @@ namespace nelkaconv {
 
 constexpr int OutputReserve = CharsetStream::OutputReserve;
 
+// A buffer smaller than the reserve has no sure room even for the terminating
+// zero: each converter's call then writes nothing and consumes nothing, so a
+// refused call never touches memory it was not given.
+constexpr bool BelowReserve(int dstSize) {
+    return dstSize < OutputReserve;
+}
+
 class Output {
   public:
     Output(unsigned char *dst, int dstSize) : dst_(dst), dstSize_(dstSize) {}

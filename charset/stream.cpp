@@ -1,9 +1,9 @@
 // The converter base class and the Shift_JIS pass-through.
-#include "blocks.h"
 #include "converters.h"
+#include "encodings/sjis.h"
 #include "nelkaconv.h"
 #include "output_space.h"
-#include "sjis.h"
+#include "runs.h"
 
 #include <cstddef>
 #include <cstring>
@@ -48,6 +48,8 @@ NELKACONV_RUN int shiftJis2ShiftJisRun(const unsigned char *src, int i, Output::
 // Tested before every character; a lead byte takes its second byte along, so
 // a character is never split at the stop.
 Converted ShiftJis2ShiftJis(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     int i = TakePlainStart<AllAscii>(src, srcLen, out, 2);
     while (i < srcLen && !out.Full()) {

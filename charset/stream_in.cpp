@@ -1,15 +1,15 @@
 // EUC-JP and ISO-2022-JP to Shift_JIS.
-#include "blocks.h"
 #include "converters.h"
-#include "euc_jp.h"
-#include "hankaku.h"
-#include "iso2022jp.h"
-#include "jis.h"
-#include "jis_tables.h"
+#include "encodings/euc_jp.h"
+#include "encodings/hankaku.h"
+#include "encodings/iso2022jp.h"
+#include "encodings/jis.h"
+#include "encodings/jis_tables.h"
+#include "kernels/iso2022jp_blocks.h"
+#include "kernels/jis_to_sjis_sse2.h"
 #include "nelkaconv.h"
 #include "output_space.h"
-#include "vector_jis.h"
-#include "vector_path.h"
+#include "runs.h"
 
 #include <bit>
 #include <cstdint>
@@ -32,13 +32,9 @@ NELKACONV_RUN int euc2SjisRun(StreamState &state, const unsigned char *src, int 
     const unsigned char *lastPair =
         nullptr; // its second byte stays in state, as the steps leave it
     while (i < end.steps) {
-#if defined(NELKACONV_SSE2)
-        if (OnSse2()) {
-            i = sse2::Euc2SjisBlocks(src, i, end.pairs, o, lastPair);
-            if (i >= end.steps)
-                break;
-        }
-#endif
+        i = Euc2SjisBlocks(src, i, end.pairs, o, lastPair);
+        if (i >= end.steps)
+            break;
         const unsigned char c = src[i];
         if (c < 0x80) {
             i = CopyAscii(src, i, end.steps, o);
@@ -91,6 +87,8 @@ NELKACONV_RUN int euc2SjisRun(StreamState &state, const unsigned char *src, int 
 // through the JIS X 0208 arithmetic.
 Converted Euc2Sjis(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
                    int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     int i = state[PendingByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, 2) : 0;
     while (i < srcLen) {
@@ -133,24 +131,6 @@ Converted Euc2Sjis(StreamState &state, const unsigned char *src, int srcLen, uns
 
 namespace {
 
-// JIS X 0208 bytes, and 0x7F: nothing that steers the input, and never a
-// zero first byte.
-constexpr bool IsJisByte(unsigned char b) {
-    return static_cast<unsigned char>(b - 0x21) < 0x5F;
-}
-
-// Bit 7 set in each byte of the word that is ESC, SO or SI (IsEscOrShift),
-// and in none before the first.
-constexpr std::uint64_t EscOrShiftBytes(std::uint64_t word) {
-    return ZeroBytes(word ^ EveryByte(Esc)) | ZeroBytes((word | EveryByte(1)) ^ EveryByte(ShiftIn));
-}
-
-// Some byte of the eight at p is ESC.
-inline bool AnyEscInWord(const unsigned char *p) {
-    const std::uint64_t x = LoadWord(p) ^ EveryByte(Esc);
-    return ((x - EveryByte(1)) & ~x & EveryByte(0x80)) != 0;
-}
-
 // Where a run has got to in its input and its output. Passed by value, so
 // that the compiler keeps both in registers: a pointer behind a reference
 // could be changed by any byte stored through it.
@@ -163,69 +143,17 @@ struct Position {
 // steps start before end, up to a byte that steers the input or that the
 // mode's steps would not take alike. Each returns where it stopped.
 
-// ASCII (and JIS X 0201 Roman), unchanged. A long run goes a block at a
-// time; in Japanese text a run is short and ends at an ESC, so the blocks are
-// only tried when the next eight bytes hold none.
+// ASCII (and JIS X 0201 Roman), unchanged.
 Position asciiText(const unsigned char *src, Position at, int end) {
-    int i = at.in;
-    unsigned char *o = at.out;
-#if defined(NELKACONV_SSE2)
-    if (OnSse2()) {
-        i = sse2::UnshiftedText(src, i, end, o);
-        while (i < end && !IsEscOrShift(src[i]))
-            *o++ = src[i++];
-        return {i, o};
-    }
-#endif
-    const auto blocks = [&] {
-        const int taken = TakeBlocks<NoShifts>(src + i, end - i, o);
-        i += taken;
-        o += taken;
-    };
-    if constexpr (std::endian::native == std::endian::little) {
-        // A word at a time, and the word where the text ends in one store.
-        // Text that outlasts its first word may be long: blocks then.
-        for (bool first = true; end - i >= WordSize; first = false) {
-            const std::uint64_t word = LoadWord(src + i);
-            const std::uint64_t stop = EscOrShiftBytes(word);
-            if (stop != 0) {
-                const int kept = std::countr_zero(stop) / 8;
-                StoreFirstBytes(o, word, kept);
-                return {i + kept, o + kept};
-            }
-            std::memcpy(o, &word, WordSize);
-            i += WordSize;
-            o += WordSize;
-            if (first)
-                blocks();
-        }
-    } else {
-        blocks();
-    }
-    while (i < end && !IsEscOrShift(src[i]))
-        *o++ = src[i++];
+    auto [i, o] = at;
+    i = TakeText<AsciiText>(src, i, end, o);
     return {i, o};
 }
 
 // Katakana delivered half-width: each byte with its high bit set.
 Position halfWidthKana(const unsigned char *src, Position at, int end) {
     auto [i, o] = at;
-    const auto halfWidth = [](unsigned char b) { return byte(b | 0x80); };
-#if defined(NELKACONV_SSE2)
-    if (OnSse2()) {
-        i = sse2::UnshiftedText(src, i, end, o, 0x80);
-        while (i < end && !IsEscOrShift(src[i]))
-            *o++ = halfWidth(src[i++]);
-        return {i, o};
-    }
-#endif
-    if (end - i >= BlockSize && !AnyEscInWord(src + i)) {
-        const int taken = TakeBlocks<NoShifts>(src + i, end - i, o, halfWidth);
-        i += taken;
-        o += taken;
-    }
-    while (i < end && !IsEscOrShift(src[i]))
-        *o++ = halfWidth(src[i++]);
+    i = TakeText<HalfWidthKanaText>(src, i, end, o);
     return {i, o};
 }
 
@@ -242,62 +170,11 @@ Position widenedKana(const unsigned char *src, Position at, int end) {
     return {i, o};
 }
 
-// Bit 7 of each byte of the word that is not a JIS byte (IsJisByte), and
-// of none before the first such byte. Bytes below 0x80 minus 0x21 borrow
-// only below 0x21; the first such byte then has its high bit set.
-constexpr std::uint64_t NonJisBytes(std::uint64_t word) {
-    return (word | (word - EveryByte(0x21))) & EveryByte(0x80);
-}
-
-// Four pairs of the word at src, through the table, as the word of their
-// Shift_JIS bytes. Bytes that are not JIS bytes give garbage, from inside
-// the table.
-inline std::uint64_t FourPairsToSjis(const unsigned char *src) {
-    std::uint64_t sjis = 0;
-    for (int k = 0; k < WordSize; k += 2) {
-        std::uint16_t pair;
-        std::memcpy(&pair, Jis7ToSjisTable[128 * (src[k] & 0x7F) + (src[k + 1] & 0x7F)].data(), 2);
-        sjis |= std::uint64_t{pair} << (8 * k);
-    }
-    return sjis;
-}
-
 // The kanji pairs of JIS bytes from `at` on while they start before end;
 // the second byte of a pair is a step without a test, so it may lie at end.
-//
-// Four pairs go at a time. The word where the pairs end is written whole,
-// its bytes after the last pair with what the output already holds there,
-// so that the end costs no loop of its own: it is the one branch that text
-// takes at random. The word lies in the room the steps may write, as each
-// of its pairs starts before end.
 Position kanjiPairs(const unsigned char *src, Position at, int end) {
     auto [i, o] = at;
-#if defined(NELKACONV_SSE2)
-    if (OnSse2()) {
-        i = sse2::JisPairs2Sjis(src, i, end, o);
-        if (end + 1 - i >= sse2::Width)
-            return {i, o}; // stopped at a byte that is no JIS byte
-    }
-#endif
-    if constexpr (std::endian::native == std::endian::little) {
-        while (end - i >= WordSize - 1) {
-            const std::uint64_t sjis = FourPairsToSjis(src + i);
-            const std::uint64_t stop = NonJisBytes(LoadWord(src + i));
-            if (stop != 0) {
-                const int kept = std::countr_zero(stop) / 16 * 2; // whole pairs before it
-                StoreFirstBytes(o, sjis, kept);
-                return {i + kept, o + kept};
-            }
-            std::memcpy(o, &sjis, WordSize);
-            o += WordSize;
-            i += WordSize;
-        }
-    }
-    while (i < end && (IsJisByte(src[i]) & IsJisByte(src[i + 1]))) {
-        Jis7ToSjis(src[i], src[i + 1], o);
-        o += 2;
-        i += 2;
-    }
+    i = TakeText<KanjiPairs>(src, i, end, o);
     return {i, o};
 }
 
@@ -368,6 +245,8 @@ NELKACONV_RUN int iso2022jp2SjisRun(StreamState &state, JisMode &mode, bool hank
 // escape sequence, SO or SI changes it.
 Converted Iso2022jp2Sjis(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
                          unsigned char *dst, int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     auto mode = static_cast<JisMode>(state[InputModeByte]);
     int i = mode == JisModeAscii && state[PendingByte] == 0

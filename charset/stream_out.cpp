@@ -1,16 +1,15 @@
 // Shift_JIS to EUC-JP and to ISO-2022-JP.
-#include "blocks.h"
 #include "converters.h"
-#include "euc_jp.h"
-#include "hankaku.h"
-#include "iso2022jp.h"
-#include "jis.h"
-#include "jis_tables.h"
+#include "encodings/euc_jp.h"
+#include "encodings/hankaku.h"
+#include "encodings/iso2022jp.h"
+#include "encodings/jis.h"
+#include "encodings/jis_tables.h"
+#include "encodings/sjis.h"
+#include "kernels/sjis_to_jis_sse2.h"
 #include "nelkaconv.h"
 #include "output_space.h"
-#include "sjis.h"
-#include "vector_path.h"
-#include "vector_sjis.h"
+#include "runs.h"
 
 #include <cstring>
 
@@ -29,13 +28,9 @@ NELKACONV_RUN int sjis2EucRun(StreamState &state, const unsigned char *src, int 
     unsigned char *o = out.Cursor();
     int lastCell = -1; // the JIS second byte of the last pair, which the steps leave in state
     while (i < end.steps) {
-#if defined(NELKACONV_SSE2)
-        if (OnSse2()) {
-            i = sse2::Sjis2EucBlocks(src, i, end.pairs, o, lastCell);
-            if (i >= end.steps)
-                break;
-        }
-#endif
+        i = Sjis2EucBlocks(src, i, end.pairs, o, lastCell);
+        if (i >= end.steps)
+            break;
         const unsigned char c = src[i];
         if (c < 0x80) {
             i = CopyAscii(src, i, end.steps, o);
@@ -74,6 +69,8 @@ NELKACONV_RUN int sjis2EucRun(StreamState &state, const unsigned char *src, int 
 // go as SS2 and the byte. Bytes that are neither (0x80, 0xFD-0xFF) pass.
 Converted Sjis2Euc(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
                    int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     int i = state[PendingByte] == 0 ? TakePlainStart<AllAscii>(src, srcLen, out, 2) : 0;
     while (i < srcLen) {
@@ -141,10 +138,7 @@ NELKACONV_RUN int sjis2Iso2022jpRun(StreamState &state, JisMode &mode, bool hank
             if (i >= end.pairs)
                 break;
             o = writeShift(current, JisModeKanji, o);
-#if defined(NELKACONV_SSE2)
-            if (OnSse2())
-                i = sse2::SjisPairs2Jis(src, i, end.pairs, o, lastCell);
-#endif
+            i = SjisPairs2JisBlocks(src, i, end.pairs, o, lastCell);
             while (i < end.pairs && IsLeadByte(src[i])) {
                 SjisToJisByTable(src[i], src[i + 1], o);
                 lastCell = o[1];
@@ -184,6 +178,8 @@ NELKACONV_RUN int sjis2Iso2022jpRun(StreamState &state, JisMode &mode, bool hank
 // ASCII and so stands alone.
 Converted Sjis2Iso2022jp(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
                          unsigned char *dst, int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     JisMode mode = JisModeAscii;
     const auto shiftTo = [&](JisMode to) { out.MoveTo(writeShift(mode, to, out.Cursor())); };

@@ -18,15 +18,16 @@ enum StateByte : int {
     // only ESC has been read).
     SecondByte = 1,
     SpareByte = 2, // carries nothing; copied with the rest
-    // The ISO-2022-JP input mode (a JisMode). Nothing else touches it.
+    // The ISO-2022-JP input mode (a JisMode, encodings/iso2022jp.h).
+    // Nothing else touches it.
     InputModeByte = 3,
 };
 
-// The ISO-2022-JP shift modes, numbered alike in both directions.
-enum JisMode : unsigned char {
-    JisModeAscii = 0, // ASCII, or JIS X 0201 Roman read as ASCII
-    JisModeKana = 1,  // JIS X 0201 katakana
-    JisModeKanji = 2, // JIS X 0208
+// The UTF-8 input's state bytes: the start of a sequence that a piece's end
+// cut, which is always the start of a well-formed one, and its length.
+enum Utf8StateByte : int {
+    HeldBytes = 0, // up to three bytes, from the lead byte on
+    HeldCountByte = 3,
 };
 
 } // namespace nelkaconv

@@ -1,13 +1,13 @@
 // UTF-8 to Shift_JIS.
-#include "blocks.h"
 #include "converters.h"
-#include "cp932.h"
+#include "encodings/cp932.h"
+#include "encodings/sjis_forms.h"
+#include "encodings/utf8.h"
+#include "kernels/utf8_blocks.h"
+#include "kernels/utf8_to_sjis_avx2.h"
 #include "nelkaconv.h"
 #include "output_space.h"
-#include "sjis_forms.h"
-#include "utf8.h"
-#include "utf8_avx2.h"
-#include "utf8_blocks.h"
+#include "runs.h"
 
 #include <algorithm>
 #include <bit>
@@ -139,7 +139,7 @@ NELKACONV_RUN int utf82SjisRun(const unsigned char *src, int i, int end, int src
 NELKACONV_RUN NELKACONV_AVX2_CODE int utf82SjisRunAvx2(const unsigned char *src, int i, int end,
                                                        int srcLen, Output &out,
                                                        unsigned int &replaced) {
-    return utf82SjisSteps<Avx2Blocks>(src, i, end, srcLen, out, replaced);
+    return utf82SjisSteps<avx2::Utf8ToSjisBlocks>(src, i, end, srcLen, out, replaced);
 }
 #endif
 
@@ -163,6 +163,8 @@ int utf82SjisActiveRun(const unsigned char *src, int i, int end, int srcLen, Out
 // that byte, which starts the next unit.
 Converted Utf82Sjis(StreamState &state, unsigned int &replacements, const unsigned char *src,
                     int srcLen, unsigned char *dst, int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     unsigned int replaced = 0;
     const auto put = [&](std::uint16_t code) {

@@ -1,11 +1,12 @@
 // Shift_JIS to UTF-8.
-#include "blocks.h"
 #include "converters.h"
-#include "cp932.h"
+#include "encodings/cp932.h"
+#include "encodings/utf8.h"
+#include "encodings/utf8_forms.h"
+#include "kernels/utf8_blocks.h"
 #include "nelkaconv.h"
 #include "output_space.h"
-#include "utf8.h"
-#include "utf8_blocks.h"
+#include "runs.h"
 
 #include <algorithm>
 #include <array>
@@ -21,50 +22,17 @@ namespace {
 // The most a step writes: a character of code page 932, or U+FFFD, in UTF-8.
 constexpr int MostPerStep = 3;
 
-// The code page's characters in their UTF-8 form, for the runs: stored four
-// bytes at once, of which `length` count (the others are left for the next
-// write to overwrite, which the reserve holds). Made from the code-point
-// tables at compile time, in one table so that a pair and a single byte take
-// the same load: the single bytes first, then each lead byte's row; length 0
-// where a pair is none.
-struct Utf8Form {
-    std::array<unsigned char, 3> bytes;
-    unsigned char length;
-};
-
-constexpr Utf8Form formOf(char32_t cp) {
-    unsigned char bytes[3] = {};
-    const int length = PutUtf8(cp, bytes);
-    return {{bytes[0], bytes[1], bytes[2]}, static_cast<unsigned char>(length)};
-}
-
-inline constexpr auto Forms = [] {
-    std::array<Utf8Form, 256 * (1 + Cp932LeadBytes)> forms{};
-    for (int b = 0; b < 256; ++b)
-        forms[b] = formOf(Cp932Singles[b]);
-    for (int row = 0; row < Cp932LeadBytes; ++row)
-        for (int trail = 0; trail < 256; ++trail)
-            if (const char32_t cp = Cp932Pairs[row][trail]; cp != 0)
-                forms[256 * (row + 1) + trail] = formOf(cp);
-    return forms;
-}();
-
-// Where a lead byte and the byte after it, or a single byte, find their form.
-constexpr int pairForm(unsigned char lead, unsigned char trail) {
-    return 256 * (RowOf(lead) + 1) + trail;
-}
-
 // A form's three bytes: a shorter one leaves a zero after it, which the next
 // write or the terminating zero covers, as the form is of U+0080 on.
 inline unsigned char *putForm(int at, unsigned char *o) {
-    std::memcpy(o, Forms[at].bytes.data(), Forms[at].bytes.size());
-    return o + Forms[at].length;
+    std::memcpy(o, Utf8Forms[at].bytes.data(), Utf8Forms[at].bytes.size());
+    return o + Utf8Forms[at].length;
 }
 
 // All four bytes at once, for the staged blocks, ASCII included.
 inline unsigned char *stageForm(int at, unsigned char *o) {
-    std::memcpy(o, &Forms[at], sizeof(Utf8Form));
-    return o + Forms[at].length;
+    std::memcpy(o, &Utf8Forms[at], sizeof(Utf8Form));
+    return o + Utf8Forms[at].length;
 }
 
 // The characters that start in the block at src[i]'s first Utf8BlockStarts
@@ -84,7 +52,7 @@ template <class Blocks> int takeBlock(const unsigned char *src, int i, unsigned 
     bool none = false;
     for (BlockMask starts = ~(pairs << 1) & StartsMask; starts != 0; starts &= starts - 1) {
         const int at = indices[std::countr_zero(starts)];
-        none |= Forms[at].length == 0;
+        none |= Utf8Forms[at].length == 0;
         w = stageForm(at, w);
     }
     if (none)
@@ -135,7 +103,7 @@ NELKACONV_RUN int sjis2Utf8Run(const unsigned char *src, int i, int srcLen, Outp
             } else if (i >= end.pairs) {
                 out.MoveTo(o);
                 return i;
-            } else if (const int at = pairForm(c, src[i + 1]); Forms[at].length != 0) {
+            } else if (const int at = Utf8PairForm(c, src[i + 1]); Utf8Forms[at].length != 0) {
                 o = putForm(at, o);
                 i += 2;
             } else {
@@ -157,6 +125,8 @@ NELKACONV_RUN int sjis2Utf8Run(const unsigned char *src, int i, int srcLen, Outp
 // the byte after it, which starts the next character.
 Converted Sjis2Utf8(StreamState &state, unsigned int &replacements, const unsigned char *src,
                     int srcLen, unsigned char *dst, int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     const auto put = [&](char32_t cp) { out.MoveTo(out.Cursor() + PutUtf8(cp, out.Cursor())); };
     unsigned int replaced = 0;

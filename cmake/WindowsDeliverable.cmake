@@ -16,13 +16,15 @@ function(add_import_check target)
                      -DALLOWED=${allowed} -P ${PROJECT_SOURCE_DIR}/cmake/check_imports.cmake)
 endfunction()
 
-# add_msvc_import_library(target DEF_FILE): the import library that
-# Microsoft's linker (and lld-link) reads, DIR/lib/<dll name>.lib, made by
-# llvm-dlltool from DEF_FILE, whose LIBRARY line names the DLL; installed
-# beside the GNU import library. Sets <target>_MSVC_IMPORT_LIBRARY to its path.
+# add_msvc_import_library(target DEF_FILE [COMPONENT component]): the import
+# library that Microsoft's linker (and lld-link) reads, DIR/lib/<dll name>.lib,
+# made by llvm-dlltool from DEF_FILE, whose LIBRARY line names the DLL;
+# installed beside the GNU import library, in the install component given.
+# Sets <target>_MSVC_IMPORT_LIBRARY to its path.
 find_program(NELKA_DLLTOOL NAMES llvm-dlltool-14 llvm-dlltool)
 
 function(add_msvc_import_library target def_file)
+    cmake_parse_arguments(ARG "" "COMPONENT" "" ${ARGN})
     if(NOT WIN32)
         return()
     endif()
@@ -37,7 +39,11 @@ function(add_msvc_import_library target def_file)
         COMMENT "Making ${target}.lib, the import library for Microsoft's linker"
         VERBATIM)
     add_custom_target(${target}_msvc_import_library ALL DEPENDS ${lib})
-    install(FILES ${lib} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    set(component)
+    if(ARG_COMPONENT)
+        set(component COMPONENT ${ARG_COMPONENT})
+    endif()
+    install(FILES ${lib} DESTINATION ${CMAKE_INSTALL_LIBDIR} ${component})
     set(${target}_MSVC_IMPORT_LIBRARY ${lib} PARENT_SCOPE)
 endfunction()
 

@@ -17,6 +17,11 @@ set(CMAKE_FIND_ROOT_PATH /usr/${_mingw})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# find_package looks only below CMAKE_FIND_ROOT_PATH and ignores
+# CMAKE_PREFIX_PATH: a host built with this file finds installed packages when
+# it names them (-Dquordakit_DIR=<prefix>/lib/cmake/quordakit,
+# -Dnelkaconv_DIR=<prefix>/lib/cmake/nelkaconv) or adds <prefix> to
+# CMAKE_FIND_ROOT_PATH.
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

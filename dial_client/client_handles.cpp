@@ -4,8 +4,7 @@
 #include "client_handles.h"
 
 #include "engine_binding.h"
-
-#include <new>
+#include "open_clients.h"
 
 namespace quordakit {
 
@@ -55,10 +54,10 @@ class OpenAttempt {
 
 } // namespace
 
-// A handle whose client is null reaches no lastError word: like a null
-// handle, it is refused with nothing recorded. (No open makes one.)
+// A handle whose client is null, or not open, reaches no lastError word: like
+// a null handle, it is refused with nothing recorded.
 bool validateHandle(QuordaHandle *handle) noexcept {
-    if (handle == nullptr || handle->client == nullptr)
+    if (handle == nullptr || !isOpenClient(handle->client))
         return false;
     if (handle->size != QUORDA_HANDLE_SIZE) {
         handle->client->lastError = QUORDA_ERR_INVALID_HANDLE;
@@ -94,7 +93,7 @@ QuordaHandle *QUORDA_CALL Quorda_Open(int32_t openParam) {
     EngineClient *client = engine.OpenQuorda(openParam, QUORDA_FORM_GUIDE, &initial);
     if (client == nullptr)
         return nullptr;
-    auto *handle = new (std::nothrow) QuordaHandle{QUORDA_HANDLE_SIZE, client};
+    QuordaHandle *handle = enterOpenClient(client);
     if (handle == nullptr) {
         engine.CloseQuorda(client);
         return nullptr;
@@ -109,8 +108,9 @@ int32_t QUORDA_CALL Quorda_Close(QuordaHandle *handle) {
     if (!validateHandle(handle))
         return 0;
     EngineBinding &engine = engineBinding();
-    engine.CloseQuorda(handle->client);
-    delete handle;
+    EngineClient *client = handle->client;
+    engine.CloseQuorda(client);
+    removeOpenClient(client);
     if (--openCount <= 0)
         engine.unload();
     return 1;
@@ -125,7 +125,7 @@ int32_t QUORDA_CALL Quorda_GetVersion(QuordaHandle *handle, uint32_t *version) {
 uint32_t QUORDA_CALL Quorda_GetLastErrorCode(QuordaHandle *handle) {
     // The size word is not checked: after a call failed on a wrong size, this
     // reads back the code that the failure stored.
-    if (handle == nullptr || handle->client == nullptr)
+    if (handle == nullptr || !isOpenClient(handle->client))
         return QUORDA_ERR_INVALID_HANDLE;
     return handle->client->lastError;
 }

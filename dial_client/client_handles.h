@@ -9,8 +9,9 @@
 namespace quordakit {
 
 // Passes a handle whose size word is right. A null handle, or one whose
-// client is null, fails with nothing recorded; a handle of the wrong size
-// fails with QUORDA_ERR_INVALID_HANDLE stored in its client's lastError.
+// client is null or not open (open_clients.h), fails with nothing recorded; a
+// handle of the wrong size fails with QUORDA_ERR_INVALID_HANDLE stored in its
+// client's lastError.
 bool validateHandle(QuordaHandle *handle) noexcept;
 
 // The engine's major version: the high 16 bits of the version word read at

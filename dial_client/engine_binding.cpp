@@ -16,6 +16,35 @@ constexpr const char *kEntryNames[kEngineEntryCount] = {
 #undef QUORDA_ENTRY_NAME
 };
 
+bool isSeparator(char c) noexcept {
+    return c == '\\' || c == '/';
+}
+
+// "X:\..." or "\\server\..." (and "\\?\..."). A relative path, a drive without
+// a root ("X:name") or a root without a drive ("\name") would be completed
+// from the current folder or go through the search path, which takes a
+// library planted in the host's folder or the current one.
+bool isAbsolutePath(const char *path) noexcept {
+    const bool driveLetter =
+        (path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z');
+    if (driveLetter && path[1] == ':')
+        return isSeparator(path[2]);
+    return isSeparator(path[0]) && isSeparator(path[1]);
+}
+
+// The engine's own folder, the host's and the system's for the libraries it
+// imports, never the current folder. Systems without these flags (Windows 7
+// without its update KB2533623) lack AddDllDirectory, and search the engine's
+// folder first only with the older flag.
+HMODULE loadFromAbsolutePath(const char *path) noexcept {
+    const bool searchFlags =
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "AddDllDirectory") != nullptr;
+    return LoadLibraryExA(path, nullptr,
+                          searchFlags
+                              ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS
+                              : LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
 // Constant-initialized, so that it exists before any other code of the
 // module runs and needs no construction at load.
 constinit EngineBinding theBinding;
@@ -37,13 +66,13 @@ int32_t EngineBinding::load() noexcept {
     RegistryKey key;
     if (key.open(HKEY_LOCAL_MACHINE, kEngineKeyPath) != ERROR_SUCCESS)
         return 0;
-    // A value that is missing or cannot be read leaves the path empty, and an
-    // empty path is not handed to the loader at all.
+    // A value that is missing or cannot be read leaves the path empty, which
+    // is not absolute either: only an absolute path reaches the loader.
     RegistryString path{};
     key.readString(kEngineValueName, path);
-    if (path[0] == '\0')
+    if (!isAbsolutePath(path.data()))
         return 0;
-    library_.reset(LoadLibraryA(path.data()));
+    library_.reset(loadFromAbsolutePath(path.data()));
     if (!library_)
         return 0;
     for (std::size_t slot = 0; slot < kEngineEntryCount; ++slot)

@@ -1,6 +1,6 @@
 #include "texts.h"
 
-#include "hankaku.h"
+#include "encodings/hankaku.h"
 #include "iconv_converter.h"
 
 #include <map>

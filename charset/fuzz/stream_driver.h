@@ -7,9 +7,9 @@
 #ifndef NELKACONV_FUZZ_STREAM_DRIVER_H
 #define NELKACONV_FUZZ_STREAM_DRIVER_H
 
-#include "differential.h"
+#include "kernels/dispatch.h"
 #include "nelkaconv.h"
-#include "vector_path.h"
+#include "tests/support/differential.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -163,7 +163,7 @@ template <class Stream> void driveOnePath(const std::uint8_t *data, std::size_t 
 // path is the SSE2 one where the processor has no AVX2).
 template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
     for (const nelkaconv::VectorPath path : nelkaconv::BuiltPaths) {
-        nelkaconv::ActivePath = path;
+        nelkaconv::SwitchPath(path);
         driveOnePath<Stream>(data, size);
     }
 }

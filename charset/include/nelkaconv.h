@@ -8,16 +8,22 @@
  * back; CharsetStreamUtf8Out from Shift_JIS to UTF-8, CharsetStreamUtf8In
  * back. A converter takes the text in pieces of any size.
  *
- * The library keeps no global state and allocates nothing; the free functions
- * may be called from any thread, and a converter object by one thread at a
- * time. This header is plain C++11 and uses no standard-library types, so any
+ * The library keeps no state a host can see or change (only a cached answer
+ * to which instructions the processor has) and allocates nothing; the free
+ * functions may be called from any thread, and a converter object by one
+ * thread at a time. This header is plain C++11 and uses no standard-library types, so any
  * C++ compiler of the platform can take it.
  */
 #ifndef NELKACONV_H
 #define NELKACONV_H
 
+/* A host that links the static library (libnelkaconv.a) defines
+ * NELKACONV_STATIC, as the CMake package's nelkaconv::nelkaconv_static and
+ * pkg-config --static do for it: on Windows nothing is then dllimport. */
 #if defined(_WIN32)
-#if defined(NELKACONV_BUILD)
+#if defined(NELKACONV_STATIC)
+#define NELKACONV_API
+#elif defined(NELKACONV_BUILD)
 #define NELKACONV_API __declspec(dllexport)
 #else
 #define NELKACONV_API __declspec(dllimport)
@@ -28,8 +34,10 @@
 
 /*
  * The encodings the library knows. The values are fixed and cross the library
- * boundary as an int; a converter accepts any int and converts only for
- * CharsetEucJp and CharsetIso2022jp, passing Shift_JIS through for the rest.
+ * boundary as an int; a converter accepts any int and converts only for the
+ * charsets of its class (CharsetStreamOut and CharsetStreamIn: CharsetEucJp
+ * and CharsetIso2022jp; the UTF-8 classes: CharsetUtf8), passing Shift_JIS
+ * through for the rest.
  */
 enum NelkaCharset : int {
     CharsetUsAscii = 0,
@@ -73,10 +81,13 @@ NELKACONV_API NelkaCharset DetectCharset(const unsigned char *src, int srcLen);
  *   is read. For srcLen <= 0 nothing is read and the object is unchanged.
  * - The output is written from dst on: the converted bytes, then one zero
  *   byte. dstSize must be at least OutputReserve (12); then nothing is
- *   written past dst[dstSize - 1]. The last OutputReserve bytes of the buffer
- *   are held back, so a call stops early, between characters, when the
- *   output nears them; a buffer with room for a piece's whole output and
- *   OutputReserve bytes more takes the piece in one call.
+ *   written past dst[dstSize - 1]. A call with a smaller dstSize (0 and
+ *   negative sizes included) writes nothing at all, consumes nothing, stores
+ *   0 in `written` and leaves the object as it was. The last OutputReserve
+ *   bytes of the buffer are held back, so a call stops early, between
+ *   characters, when the output nears them; a buffer with room for a piece's
+ *   whole output and OutputReserve bytes more takes the piece in one call
+ *   (the buffer sizes below give that room for any piece).
  * - The result is the number of input bytes consumed, 0 to srcLen. The host
  *   advances its input by it and calls again with the rest (a result below
  *   srcLen means the output buffer was full) or with the next piece. A call
@@ -130,14 +141,67 @@ class NELKACONV_API CharsetStream {
     virtual int Convert(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize,
                         NelkaCharset charset) = 0;
 
-    /* No virtual destructor: the vtable layout is part of the interface. */
-
   protected:
+    /* Not virtual: the vtable layout is part of the interface. Protected, so
+     * that no converter is ever deleted through a CharsetStream pointer. */
+    ~CharsetStream() = default;
+
     /* What one call leaves for the next: a pending byte, a second byte, an
      * escape sequence's intermediate byte, and the ISO-2022-JP input mode. */
     unsigned char state[4];
     bool hankakuKana;
 };
+
+/*
+ * Output buffer sizes. A conversion writes at most NelkaGrowth::numerator
+ * bytes for every NelkaGrowth::denominator input bytes; OutputBufferSize
+ * gives the dstSize that takes any srcLen input bytes in one call, whatever
+ * the object holds from the calls before and whatever its half-width katakana
+ * flag: srcLen times the growth, rounded up, and OutputReserve more. It is
+ * exact while the result fits in an int (srcLen up to 400 000 000 for every
+ * conversion). The worst cases are named beside each growth.
+ */
+struct NelkaGrowth {
+    int numerator;
+    int denominator;
+};
+
+/* CharsetStreamOut, CharsetEucJp: half-width katakana, SS2 and the byte each. */
+constexpr NelkaGrowth GrowthSjis2Euc = {2, 1};
+/* CharsetStreamOut, CharsetIso2022jp: half-width katakana widened to JIS X
+ * 0208, each between ASCII bytes: ESC $ B, the pair, ESC ( B and the ASCII
+ * byte for every two input bytes. */
+constexpr NelkaGrowth GrowthSjis2Iso2022jp = {9, 2};
+/* CharsetStreamIn, CharsetEucJp: every character at most as long as it came. */
+constexpr NelkaGrowth GrowthEuc2Sjis = {1, 1};
+/* CharsetStreamIn, CharsetIso2022jp: katakana after ESC ( I, widened to a
+ * pair each when the flag is true. */
+constexpr NelkaGrowth GrowthIso2022jp2Sjis = {2, 1};
+/* CharsetStreamUtf8Out, CharsetUtf8: half-width katakana, and 0xA0 and
+ * 0xFD-0xFF, three bytes of UTF-8 each. */
+constexpr NelkaGrowth GrowthSjis2Utf8 = {3, 1};
+/* CharsetStreamUtf8In, CharsetUtf8: malformed bytes, a geta mark each. */
+constexpr NelkaGrowth GrowthUtf82Sjis = {2, 1};
+/* Every converter with any other charset, and ShiftJis2ShiftJis. */
+constexpr NelkaGrowth GrowthShiftJis2ShiftJis = {1, 1};
+
+constexpr int OutputBufferSize(NelkaGrowth growth, int srcLen) {
+    return (srcLen <= 0
+                ? 0
+                : srcLen / growth.denominator * growth.numerator +
+                      (srcLen % growth.denominator * growth.numerator + growth.denominator - 1) /
+                          growth.denominator) +
+           CharsetStream::OutputReserve;
+}
+
+/* The converters' own destructors are public, for hosts' stack objects, and
+ * cannot be virtual; -Wnon-virtual-dtor, which warns of deletion through a
+ * base pointer that the protected base destructor already rules out, is
+ * quiet for them, so hosts built with -Werror take this header as it is. */
+#if defined(__GNUC__) || defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+#endif
 
 /* Shift_JIS to EUC-JP or ISO-2022-JP. */
 class NELKACONV_API CharsetStreamOut : public CharsetStream {
@@ -253,5 +317,9 @@ class NELKACONV_API CharsetStreamUtf8In : public CharsetStream {
 
     unsigned int replacements;
 };
+
+#if defined(__GNUC__) || defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #endif

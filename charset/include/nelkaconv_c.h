@@ -25,7 +25,9 @@
 
 #if defined(_WIN32)
 #define NELKA_C_CALL __cdecl
-#if defined(NELKACONV_BUILD)
+#if defined(NELKACONV_STATIC) /* the static library, as in nelkaconv.h */
+#define NELKA_C_API
+#elif defined(NELKACONV_BUILD)
 #define NELKA_C_API __declspec(dllexport)
 #else
 #define NELKA_C_API __declspec(dllimport)
@@ -51,6 +53,36 @@ extern "C" {
 /* CharsetStream::OutputReserve: the bytes at the end of every output buffer
  * that a call holds back, and so the smallest dstSize. */
 #define NELKA_OUTPUT_RESERVE 12
+
+/* The output buffer sizes of nelkaconv.h: NELKA_OUTPUT_BUFFER_SIZE(CONVERSION,
+ * n) is OutputBufferSize(GrowthCONVERSION, n), the dstSize that takes any n
+ * input bytes in one call (n is evaluated more than once); CONVERSION is one
+ * of the names below, whose constants are the numerator and the denominator
+ * of that conversion's NelkaGrowth. */
+#define NELKA_GROWTH_SJIS2EUC_NUMERATOR 2
+#define NELKA_GROWTH_SJIS2EUC_DENOMINATOR 1
+#define NELKA_GROWTH_SJIS2ISO2022JP_NUMERATOR 9
+#define NELKA_GROWTH_SJIS2ISO2022JP_DENOMINATOR 2
+#define NELKA_GROWTH_EUC2SJIS_NUMERATOR 1
+#define NELKA_GROWTH_EUC2SJIS_DENOMINATOR 1
+#define NELKA_GROWTH_ISO2022JP2SJIS_NUMERATOR 2
+#define NELKA_GROWTH_ISO2022JP2SJIS_DENOMINATOR 1
+#define NELKA_GROWTH_SJIS2UTF8_NUMERATOR 3
+#define NELKA_GROWTH_SJIS2UTF8_DENOMINATOR 1
+#define NELKA_GROWTH_UTF82SJIS_NUMERATOR 2
+#define NELKA_GROWTH_UTF82SJIS_DENOMINATOR 1
+#define NELKA_GROWTH_SHIFTJIS2SHIFTJIS_NUMERATOR 1
+#define NELKA_GROWTH_SHIFTJIS2SHIFTJIS_DENOMINATOR 1
+
+#define NELKA_OUTPUT_BUFFER_SIZE(conversion, n)                                                    \
+    (((n) <= 0 ? 0                                                                                 \
+               : (n) / NELKA_GROWTH_##conversion##_DENOMINATOR *                                   \
+                         NELKA_GROWTH_##conversion##_NUMERATOR +                                   \
+                     ((n) % NELKA_GROWTH_##conversion##_DENOMINATOR *                              \
+                          NELKA_GROWTH_##conversion##_NUMERATOR +                                  \
+                      NELKA_GROWTH_##conversion##_DENOMINATOR - 1) /                               \
+                         NELKA_GROWTH_##conversion##_DENOMINATOR) +                                \
+     NELKA_OUTPUT_RESERVE)
 
 /* Storage for a CharsetStreamOut (Shift_JIS to EUC-JP or ISO-2022-JP). */
 typedef struct nelka_stream_out {

@@ -1,6 +1,6 @@
 // Charset detection, one byte per step: the plain form of the pass that
 // ../detect.cpp makes, whose comment gives the reasons for the ranges.
-#include "reference.h"
+#include "reference/reference.h"
 
 namespace nelkaconv::reference {
 

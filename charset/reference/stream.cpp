@@ -1,13 +1,15 @@
 // The Shift_JIS pass-through, step by step.
+#include "encodings/sjis.h"
 #include "output_space.h"
-#include "reference.h"
-#include "sjis.h"
+#include "reference/reference.h"
 
 namespace nelkaconv::reference {
 
 // Tested before every character; a lead byte takes its second byte along, so
 // a character is never split at the stop.
 Converted ShiftJis2ShiftJis(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     int i = 0;
     while (i < srcLen && !out.Full()) {

@@ -1,10 +1,10 @@
 // EUC-JP and ISO-2022-JP to Shift_JIS, step by step.
-#include "euc_jp.h"
-#include "hankaku.h"
-#include "iso2022jp.h"
-#include "jis.h"
+#include "encodings/euc_jp.h"
+#include "encodings/hankaku.h"
+#include "encodings/iso2022jp.h"
+#include "encodings/jis.h"
 #include "output_space.h"
-#include "reference.h"
+#include "reference/reference.h"
 
 namespace nelkaconv::reference {
 
@@ -13,6 +13,8 @@ namespace nelkaconv::reference {
 // through the JIS X 0208 arithmetic.
 Converted Euc2Sjis(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
                    int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     int i = 0;
     while (i < srcLen) {
@@ -52,6 +54,8 @@ Converted Euc2Sjis(StreamState &state, const unsigned char *src, int srcLen, uns
 // escape sequence, SO or SI changes it.
 Converted Iso2022jp2Sjis(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
                          unsigned char *dst, int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     auto mode = static_cast<JisMode>(state[InputModeByte]);
     int i = 0;

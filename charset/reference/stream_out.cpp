@@ -1,11 +1,11 @@
 // Shift_JIS to EUC-JP and to ISO-2022-JP, step by step.
-#include "euc_jp.h"
-#include "hankaku.h"
-#include "iso2022jp.h"
-#include "jis.h"
+#include "encodings/euc_jp.h"
+#include "encodings/hankaku.h"
+#include "encodings/iso2022jp.h"
+#include "encodings/jis.h"
+#include "encodings/sjis.h"
 #include "output_space.h"
-#include "reference.h"
-#include "sjis.h"
+#include "reference/reference.h"
 
 namespace nelkaconv::reference {
 
@@ -13,6 +13,8 @@ namespace nelkaconv::reference {
 // go as SS2 and the byte. Bytes that are neither (0x80, 0xFD-0xFF) pass.
 Converted Sjis2Euc(StreamState &state, const unsigned char *src, int srcLen, unsigned char *dst,
                    int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     int i = 0;
     while (i < srcLen) {
@@ -49,6 +51,8 @@ Converted Sjis2Euc(StreamState &state, const unsigned char *src, int srcLen, uns
 // ASCII and so stands alone.
 Converted Sjis2Iso2022jp(StreamState &state, bool hankakuKana, const unsigned char *src, int srcLen,
                          unsigned char *dst, int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     JisMode mode = JisModeAscii;
     const auto shiftTo = [&](JisMode to) {

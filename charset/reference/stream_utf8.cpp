@@ -1,8 +1,8 @@
 // Shift_JIS to UTF-8 and UTF-8 to Shift_JIS, step by step.
-#include "cp932.h"
+#include "encodings/cp932.h"
+#include "encodings/utf8.h"
 #include "output_space.h"
-#include "reference.h"
-#include "utf8.h"
+#include "reference/reference.h"
 
 namespace nelkaconv::reference {
 
@@ -12,6 +12,8 @@ namespace nelkaconv::reference {
 // the byte after it, which starts the next character.
 Converted Sjis2Utf8(StreamState &state, unsigned int &replacements, const unsigned char *src,
                     int srcLen, unsigned char *dst, int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     const auto put = [&](char32_t cp) { out.MoveTo(out.Cursor() + PutUtf8(cp, out.Cursor())); };
     unsigned int replaced = 0;
@@ -48,6 +50,8 @@ Converted Sjis2Utf8(StreamState &state, unsigned int &replacements, const unsign
 // that byte, which starts the next unit.
 Converted Utf82Sjis(StreamState &state, unsigned int &replacements, const unsigned char *src,
                     int srcLen, unsigned char *dst, int dstSize) {
+    if (BelowReserve(dstSize))
+        return {0, 0};
     Output out(dst, dstSize);
     unsigned int replaced = 0;
     const auto put = [&](std::uint16_t code) {

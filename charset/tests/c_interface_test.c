@@ -211,12 +211,36 @@ static void passThrough(void) {
           "Shift_JIS pass-through");
 }
 
+/* The buffer sizes from the C header: the worst text of Shift_JIS to
+ * ISO-2022-JP (half-width katakana widened, each between ASCII bytes) whole
+ * in one call of NELKA_OUTPUT_BUFFER_SIZE, as a constant, and its result fits. */
+static void bufferSize(void) {
+    enum { pairs = 50, n = 2 * pairs };
+    static unsigned char src[n], dst[NELKA_OUTPUT_BUFFER_SIZE(SJIS2ISO2022JP, n)];
+    nelka_stream_out out;
+    int i, written = 0;
+    for (i = 0; i < n; i += 2) {
+        src[i] = 0xB1;
+        src[i + 1] = 0x41;
+    }
+    nelka_stream_out_init(&out);
+    check(nelka_stream_out_convert(&out, src, n, dst, (int)sizeof dst, NELKA_CHARSET_ISO_2022_JP,
+                                   &written) == n &&
+              written == 9 * pairs && sizeof dst == 9 * pairs + NELKA_OUTPUT_RESERVE,
+          "buffer size: the worst text in one call");
+    check(NELKA_OUTPUT_BUFFER_SIZE(SJIS2UTF8, 0) == NELKA_OUTPUT_RESERVE &&
+              NELKA_OUTPUT_BUFFER_SIZE(SJIS2ISO2022JP, 3) == 14 + NELKA_OUTPUT_RESERVE &&
+              NELKA_OUTPUT_BUFFER_SIZE(UTF82SJIS, 5) == 10 + NELKA_OUTPUT_RESERVE,
+          "buffer size: rounded up, the reserve added");
+}
+
 int main(void) {
     storage();
     copiesWhileHolding();
     halfWidthKana();
     namesAndDetection();
     piecesAndSizes();
+    bufferSize();
     utf8();
     passThrough();
     printf("%s\n", failures == 0 ? "c interface: ok" : "c interface: failures");

@@ -6,9 +6,9 @@
 // random output sizes from the reserve up, its flag and its charset switched
 // at random between calls; the first call where the two differ in result,
 // count written, output bytes, state or replacement count fails the test.
-#include "differential.h"
 #include "hex.h"
-#include "vector_path.h"
+#include "kernels/dispatch.h"
+#include "tests/support/differential.h"
 
 #include <gtest/gtest.h>
 
@@ -254,11 +254,10 @@ constexpr int StreamsPerSeed = 400;
 class Differential : public testing::TestWithParam<std::tuple<unsigned, nelkaconv::VectorPath>> {
   protected:
     void SetUp() override {
-        nelkaconv::ActivePath = std::get<1>(GetParam());
-        if (nelkaconv::ActivePath == nelkaconv::VectorPath::Avx2 && !nelkaconv::ProcessorHasAvx2())
+        if (!nelkaconv::SwitchPath(std::get<1>(GetParam())))
             GTEST_SKIP() << "this processor has no AVX2";
     }
-    void TearDown() override { nelkaconv::ActivePath = nelkaconv::FastestPath; }
+    void TearDown() override { nelkaconv::SwitchPath(nelkaconv::FastestPath); }
     static unsigned Seed() { return std::get<0>(GetParam()); }
 };
 

@@ -1,4 +1,4 @@
-#include "hankaku.h"
+#include "encodings/hankaku.h"
 #include "hex.h"
 
 #include <gtest/gtest.h>

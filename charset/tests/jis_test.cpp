@@ -1,6 +1,6 @@
+#include "encodings/jis.h"
+#include "encodings/jis_tables.h"
 #include "hex.h"
-#include "jis.h"
-#include "jis_tables.h"
 
 #include <gtest/gtest.h>
 

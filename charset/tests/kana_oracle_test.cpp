@@ -1,10 +1,10 @@
 // The kana tables and the JIS arithmetic checked against sources that share no
 // code with them: glibc iconv for the code points, ICU's NFKC for how a
 // half-width katakana and a sound mark compose.
-#include "hankaku.h"
+#include "encodings/hankaku.h"
+#include "encodings/jis.h"
 #include "hex.h"
 #include "iconv_oracle.h"
-#include "jis.h"
 
 #include <gtest/gtest.h>
 #include <unicode/unorm2.h>

@@ -6,7 +6,7 @@
 
 #include "hex.h"
 #include "nelkaconv.h"
-#include "stream_probe.h"
+#include "tests/support/stream_probe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The UTF-8 runs' block masks: the SSE2 forms give the portable forms' bits,
 // and the pair starts are those a walk through the bytes finds. The AVX2
 // blocks of UTF-8 input write what the step-by-step reference writes.
+#include "encodings/utf8.h"
 #include "hex.h"
-#include "reference.h"
-#include "utf8.h"
-#include "utf8_avx2.h"
-#include "utf8_blocks.h"
+#include "kernels/utf8_blocks.h"
+#include "kernels/utf8_to_sjis_avx2.h"
+#include "reference/reference.h"
 
 #include <gtest/gtest.h>
 
@@ -47,16 +47,17 @@ BlockMask walkedPairStarts(const unsigned char *block) {
 
 TEST(Utf8Blocks, PairStartsAreWhereAWalkFindsThem) {
     for (const auto &block : randomBlocks()) {
-        ASSERT_EQ(nelkaconv::PairStarts(nelkaconv::PortableBlocks::LeadBytesOf(block.data())) &
-                      nelkaconv::StartsMask,
-                  walkedPairStarts(block.data()) & nelkaconv::StartsMask);
+        ASSERT_EQ(
+            nelkaconv::PairStarts(nelkaconv::Utf8Blocks::Portable::LeadBytesOf(block.data())) &
+                nelkaconv::StartsMask,
+            walkedPairStarts(block.data()) & nelkaconv::StartsMask);
     }
 }
 
 #if defined(NELKACONV_SSE2)
 TEST(Utf8Blocks, Sse2GivesThePortableBits) {
-    using portable = nelkaconv::PortableBlocks;
-    using sse2 = nelkaconv::Sse2Blocks;
+    using portable = nelkaconv::Utf8Blocks::Portable;
+    using sse2 = nelkaconv::Utf8Blocks::Sse2;
     for (const auto &block : randomBlocks()) {
         const unsigned char *b = block.data();
         const nelkaconv::Utf8Kinds fast = sse2::KindsOf(b), plain = portable::KindsOf(b);
@@ -147,7 +148,7 @@ TEST(Utf8Blocks, Avx2TakesWhatTheReferenceWrites) {
         std::memset(out, Canary, sizeof out);
         unsigned char *o = out;
         unsigned int replaced = 0;
-        const int next = nelkaconv::Avx2Blocks::Take(text.data(), 0, o, replaced);
+        const int next = nelkaconv::avx2::Utf8ToSjisBlocks::Take(text.data(), 0, o, replaced);
         ASSERT_EQ(next != 0, takeable(text)) << harness::hex(text.data(), text.size());
         if (next == 0) {
             ASSERT_EQ(o, out);

@@ -1,6 +1,6 @@
 // The replacement count stops at its largest value rather than wrap to a
 // small one, which would tell a host that a lossy text was nearly clean.
-#include "utf8.h"
+#include "converters.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,11 @@
  * engine's path is read from the registry value
  *     HKEY_LOCAL_MACHINE\Software\Tarvel Corporation\Shared Info\Shared Dlls
  *     "Quorda.dll"
- * at the first open, and the engine is released after the last close.
+ * at the first open, and the engine is released after the last close. Only an
+ * absolute path (a drive and its root, or a UNC path) is loaded, and the
+ * libraries the engine imports are searched in its folder, the host's and the
+ * system's, never in the current folder: with any other path the open fails
+ * as with a missing engine.
  *
  * Results: every function returns 0 (a null handle for Quorda_Open) on
  * failure and otherwise the engine's own result, unchanged (the one exception,
@@ -49,7 +53,11 @@ extern "C" {
 #endif
 
 /* A client handle: valid from the Quorda_Open that returned it until the
- * Quorda_Close that takes it. Its contents are the library's. */
+ * Quorda_Close that takes it. Its contents are the library's. A handle whose
+ * client is not open (one that was closed) is refused with
+ * QUORDA_ERR_INVALID_HANDLE, but once the engine gives a new client the
+ * address of a closed one, a stale handle naming that address cannot be told
+ * apart from the new client's handle and acts on the new client. */
 typedef struct QuordaHandle QuordaHandle;
 
 /* The handle is null or damaged. */
@@ -71,7 +79,7 @@ QUORDA_API int32_t QUORDA_CALL Quorda_Close(QuordaHandle *handle);
 QUORDA_API int32_t QUORDA_CALL Quorda_GetVersion(QuordaHandle *handle, uint32_t *version);
 
 /* The last error code left in the client: QUORDA_ERR_INVALID_HANDLE for a
- * null handle, or one that names no client. */
+ * null handle, or one that names no open client. */
 QUORDA_API uint32_t QUORDA_CALL Quorda_GetLastErrorCode(QuordaHandle *handle);
 
 /* The identifier of the window message "TarvelQuorda" by which the engine
@@ -133,7 +141,8 @@ typedef struct ListItemRecord {
  * split at the limit becomes a space. Under UTF-8 as the ANSI code page (65001,
  * which a host can choose in its manifest) the cut falls between characters,
  * and a character that would be split is left out whole. A negative itemCount
- * is refused with 0, and items may be null when itemCount is 0. The call brings
+ * is refused with 0 (engines of major version 2 and 3 get any count as it is),
+ * and items may be null when itemCount is 0. The call brings
  * COM up on the calling thread for its duration, as a single-threaded apartment
  * when the thread has none, and leaves the thread's apartment as it found it;
  * the server object it creates lives only for the call. */

@@ -216,6 +216,45 @@ TEST_F(ClientHandles, HandleOfTheWrongSizeIsRefusedWithInvalidHandle) {
     EXPECT_FALSE(engineLoaded());
 }
 
+// A handle after its close: its record as it was (the freed memory need not
+// change), with the engine kept loaded by another handle. Nothing reaches the
+// closed client, nothing is written into it, and the refused close lowers no
+// count.
+TEST_F(ClientHandles, ClosedHandleIsRefusedWithInvalidHandle) {
+    QuordaHandle *closing = api.Open(0);
+    QuordaHandle *other = api.Open(0);
+    ASSERT_NE(closing, nullptr);
+    ASSERT_NE(other, nullptr);
+    const QuordaHandle records[] = {*closing, {7, clientOf(closing)}};
+    ASSERT_EQ(api.Close(closing), 1);
+    const std::size_t mark = journal().size();
+    for (const QuordaHandle &record : records) {
+        SCOPED_TRACE(record.size);
+        QuordaHandle stale = record;
+        for (const auto &c : handleCalls())
+            EXPECT_EQ(c.call(api, &stale), 0) << c.name;
+        EXPECT_EQ(api.GetLastErrorCode(&stale), QUORDA_ERR_INVALID_HANDLE);
+    }
+    EXPECT_EQ(journalFrom(mark), std::vector<std::string>{}) << "the engine was called";
+    EXPECT_TRUE(engineLoaded());
+    EXPECT_EQ(api.SetGuideState(other, "s", "a", "b", "c"), 1);
+    EXPECT_EQ(api.Close(other), 1);
+    EXPECT_FALSE(engineLoaded());
+}
+
+// A copy of an open handle's record names an open client: it acts on it, and
+// its close frees quordakit's own record of the handle, not the copy.
+TEST_F(ClientHandles, CopyOfAnOpenHandleActsOnItsClient) {
+    QuordaHandle *handle = api.Open(0);
+    ASSERT_NE(handle, nullptr);
+    QuordaHandle copy = *handle;
+    EXPECT_EQ(api.SetGuideState(&copy, "s", "a", "b", "c"), 1);
+    EXPECT_EQ(api.Close(&copy), 1);
+    EXPECT_FALSE(engineLoaded());
+    EXPECT_EQ(api.Close(&copy), 0);
+    EXPECT_EQ(api.GetLastErrorCode(&copy), QUORDA_ERR_INVALID_HANDLE);
+}
+
 TEST_F(ClientHandles, LastErrorCodeReadsTheClientsWord) {
     QuordaHandle *handle = api.Open(0);
     ASSERT_NE(handle, nullptr);

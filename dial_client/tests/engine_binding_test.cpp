@@ -3,6 +3,7 @@
 #include "engine_binding.h"
 #include "stand_in_engine.h"
 
+#include <algorithm>
 #include <string>
 
 namespace quordakit_tests {
@@ -159,6 +160,75 @@ TEST_F(EngineBindingTest, RegistryValueDecidesTheLoad) {
             EXPECT_EQ(binding.load(), 0);
             expectUnloaded();
         }
+    }
+}
+
+// A copy of the stand-in under a name of its own, planted in the current
+// folder and in a folder below it, with the current folder set there for the
+// case.
+class PlantedEngineTest : public EngineBindingTest {
+  protected:
+    void SetUp() override {
+        EngineBindingTest::SetUp();
+        char temp[MAX_PATH];
+        ASSERT_NE(GetTempPathA(sizeof temp, temp), 0u);
+        folder_ = std::string(temp) + "quorda-planted-" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        CreateDirectoryA((folder_ + "\\below").c_str(), nullptr);
+        for (const std::string &copy : {plantedPath(), folder_ + "\\below\\" + kPlantedFile})
+            ASSERT_TRUE(CopyFileA(enginePath(kFullEngine).c_str(), copy.c_str(), FALSE)) << copy;
+        char current[MAX_PATH];
+        ASSERT_NE(GetCurrentDirectoryA(sizeof current, current), 0u);
+        previousFolder_ = current;
+        ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
+    }
+
+    void TearDown() override {
+        EngineBindingTest::TearDown();
+        EXPECT_FALSE(engineLoaded(kPlantedEngine));
+        SetCurrentDirectoryA(previousFolder_.c_str());
+        DeleteFileA(plantedPath().c_str());
+        DeleteFileA((folder_ + "\\below\\" + kPlantedFile).c_str());
+        RemoveDirectoryA((folder_ + "\\below").c_str());
+        RemoveDirectoryA(folder_.c_str());
+    }
+
+    std::string plantedPath() const { return folder_ + "\\" + kPlantedFile; }
+
+    static constexpr const char *kPlantedEngine = "PlantedEngine";
+    static constexpr const char *kPlantedFile = "PlantedEngine.dll";
+    std::string folder_;
+
+  private:
+    std::string previousFolder_;
+};
+
+// Only an absolute path is loaded: anything else goes through the search
+// path, which takes a library planted in the current folder or the host's.
+TEST_F(PlantedEngineTest, OnlyAnAbsolutePathIsLoaded) {
+    std::string forwardSlashes = plantedPath();
+    std::replace(forwardSlashes.begin(), forwardSlashes.end(), '\\', '/');
+    ASSERT_EQ(plantedPath()[1], ':');
+    struct {
+        const char *what;
+        std::string path;
+        bool loads;
+    } const cases[] = {
+        {"the planted file's full path", plantedPath(), true},
+        {"the full path with forward slashes", forwardSlashes, true},
+        {"a file name", kPlantedFile, false},
+        {"a path from the current folder", std::string(".\\") + kPlantedFile, false},
+        {"a path into a folder below it", std::string("below\\") + kPlantedFile, false},
+        {"a drive without a root", plantedPath().substr(0, 2) + kPlantedFile, false},
+        {"a root without a drive", plantedPath().substr(2), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setEngineValue(c.path + '\0');
+        EXPECT_EQ(binding.load(), c.loads ? 1 : 0);
+        EXPECT_EQ(engineLoaded(kPlantedEngine), c.loads);
+        binding.unload();
+        EXPECT_FALSE(engineLoaded(kPlantedEngine));
     }
 }
 

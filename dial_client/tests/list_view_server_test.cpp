@@ -5,8 +5,6 @@
 #include "list_view_fixture.h"
 #include "word_format.h"
 
-#include <tlhelp32.h>
-
 #include <cctype>
 #include <set>
 #include <thread>
@@ -202,6 +200,8 @@ TEST_F(ListViewTest, FailuresAfterTheServerWasCreated) {
         EXPECT_EQ(com.after, Apartment::None);
         EXPECT_EQ(journalFrom(mark), f.serverLines);
         EXPECT_EQ(api.Close(handle), 1);
+        // The next case's option reaches only a server started after it.
+        EXPECT_TRUE(waitForServersToEnd());
     }
 }
 
@@ -233,21 +233,6 @@ TEST_F(ListViewTest, CallOutlastingTheIdleWaitIsAnswered) {
     EXPECT_EQ(lines[2], "list view server: SetListView(client 1, record, 1, items) = 0x00000000");
     EXPECT_EQ(lines[5], decodedItem(0, "One", oneItem[0]));
     EXPECT_EQ(lines[7], "list view server: object released");
-}
-
-// The stand-in servers running in the prefix now, by process id.
-std::set<DWORD> runningServers() {
-    std::set<DWORD> ids;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return ids;
-    PROCESSENTRY32 entry;
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-        if (lstrcmpiA(entry.szExeFile, kServerProgram) == 0)
-            ids.insert(entry.th32ProcessID);
-    CloseHandle(snapshot);
-    return ids;
 }
 
 // A client that stops answering while it holds its object, as one that died
@@ -291,6 +276,45 @@ TEST_F(ListViewTest, ServerOfAClientThatKeepsItsObjectEndsWhenIdle) {
     // Its own teardown releases the object it held for the client.
     EXPECT_EQ(journalFrom(mark), (std::vector<std::string>{"list view server: object created",
                                                            "list view server: object released"}));
+}
+
+// Hosts that send lists at the same time, each its own process, as a host
+// developer's test runs them: every call is served, whether it reaches a
+// server that another host's call started or one of its own. The idle wait
+// bounds how long a server that COM started for nobody stays.
+TEST_F(ListViewTest, ConcurrentHostsAreAllServed) {
+    constexpr int kHosts = 8;
+    constexpr int kCallsEach = 20;
+    setOption("QUORDA_SIM_SERVER_IDLE_MS", "5000");
+    const std::string command =
+        "\"" + programFolder() + "quordakit_list_host.exe\" " + std::to_string(kCallsEach);
+    std::vector<PROCESS_INFORMATION> hosts;
+    for (int i = 0; i < kHosts; ++i) {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION host{};
+        std::string line = command;
+        ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &host))
+            << GetLastError();
+        CloseHandle(host.hThread);
+        hosts.push_back(host);
+    }
+    int failed = 0;
+    for (const PROCESS_INFORMATION &host : hosts) {
+        EXPECT_EQ(WaitForSingleObject(host.hProcess, 240000), WAIT_OBJECT_0);
+        DWORD exitCode = 255;
+        GetExitCodeProcess(host.hProcess, &exitCode);
+        CloseHandle(host.hProcess);
+        failed += static_cast<int>(exitCode);
+    }
+    EXPECT_EQ(failed, 0) << "of " << kHosts * kCallsEach << " list calls";
+    std::size_t served = 0;
+    for (const auto &line : serverLines(journal()))
+        if (line.find(": SetListView(") != std::string::npos)
+            ++served;
+    EXPECT_EQ(served, std::size_t(kHosts * kCallsEach));
+    EXPECT_TRUE(waitForServersToEnd());
 }
 
 // A list of 10^6 items, which the server journals line by line, is served

@@ -1,5 +1,6 @@
 #include "stand_in_engine.h"
 
+#include "stand_in_server.h"
 #include "word_format.h"
 
 #include <algorithm>
@@ -45,6 +46,7 @@ bool engineLoaded(const char *variant) {
 }
 
 void StandInEngineTest::SetUp() {
+    ASSERT_TRUE(waitForServersToEnd()) << "a stand-in list-view server of an earlier case runs";
     for (const char *option : kOptions)
         setOption(option, nullptr);
     char folder[MAX_PATH];

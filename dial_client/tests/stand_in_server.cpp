@@ -2,6 +2,8 @@
 
 #include "stand_in_engine.h"
 
+#include <tlhelp32.h>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -86,6 +88,30 @@ Apartment currentApartment() {
 }
 
 } // namespace
+
+std::set<DWORD> runningServers() {
+    std::set<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return ids;
+    PROCESSENTRY32 entry;
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (lstrcmpiA(entry.szExeFile, kServerProgram) == 0)
+            ids.insert(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return ids;
+}
+
+bool waitForServersToEnd(DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (!runningServers().empty()) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
 
 void registerListViewServer() {
     const std::string folder = programFolder();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,14 @@ void registerListViewServer();
 void removeListViewServerClass();
 // Every key of both.
 void removeListViewServer();
+
+// The stand-in servers running in the prefix now, by process id.
+std::set<DWORD> runningServers();
+// Whether every stand-in server ended within the time given. A server serves
+// every client that comes while it runs, with the options and the journal of
+// the one that started it: a case that changes them, or starts with its own,
+// waits for the servers before it first.
+bool waitForServersToEnd(DWORD timeoutMs = 90000);
 
 // A registry key's default value, or the value named; empty when missing.
 std::string classesValue(const std::string &keyPath, const char *valueName = nullptr);

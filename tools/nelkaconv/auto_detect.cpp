@@ -1,7 +1,7 @@
 #include "auto_detect.h"
 
+#include "encodings/utf8.h"
 #include "text_check.h"
-#include "utf8.h"
 
 #include <algorithm>
 #include <iterator>

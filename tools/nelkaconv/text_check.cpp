@@ -1,6 +1,6 @@
 #include "text_check.h"
 
-#include "sjis.h"
+#include "encodings/sjis.h"
 
 namespace tool {
 

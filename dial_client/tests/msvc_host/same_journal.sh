@@ -25,21 +25,24 @@ trap cleanup EXIT
 run reg add "$key" /v Quorda.dll /d "$(windows_path "$bin/Quorda.dll")" /f >/dev/null
 run regsvr32 /s "$(windows_path "$bin/ListViewServerPS.dll")"
 run "$bin/ListViewServer.exe" /RegServer
-# One run of a host with a fresh journal; run again, at most twice, when Wine
-# dies at the program's exit (status 139; see cmake/wine-run), since a
-# second run must not append to the first one's journal.
+# One run of a host with a fresh journal, moved to NAME.journal after it; run
+# again, at most twice, when Wine dies at the program's exit (status 139; see
+# cmake/wine-run), since a second run must not append to the first one's
+# journal. Every run names the same journal: a list-view server that an
+# earlier run started serves a later one with the earlier one's journal.
 run_host() { # run_host NAME PROGRAM
     local attempt status
     for attempt in 1 2 3; do
-        rm -f "$work/$1.journal"
+        rm -f "$work/host.journal"
         status=0
         # Wine needs only the locale's name; bash warns that glibc lacks it.
-        env LC_ALL=ja_JP.UTF-8 QUORDA_SIM_JOURNAL="$(windows_path "$work/$1.journal")" \
+        env LC_ALL=ja_JP.UTF-8 QUORDA_SIM_JOURNAL="$(windows_path "$work/host.journal")" \
             WINE_RUN_RETRIES=0 "$here/../../../cmake/wine-run" "$prefix" "$2" >"$work/$1.out" \
             2> >(grep -v '^bash: warning: setlocale' >&2) || status=$?
-        [ "$status" -eq 139 ] || return "$status"
+        [ "$status" -eq 139 ] || break
         echo "same_journal.sh: Wine died of SIGSEGV running $2; running it again" >&2
     done
+    [ ! -e "$work/host.journal" ] || mv "$work/host.journal" "$work/$1.journal"
     return "$status"
 }
 run_host msvc "$msvc"

@@ -142,3 +142,7 @@ IClassFactory *listViewClassFactory(HANDLE activityEvent, HANDLE gone) {
 LONG listViewCallsRunning(void) {
     return InterlockedCompareExchange(&callsRunning, 0, 0);
 }
+
+LONG listViewObjectsAlive(void) {
+    return InterlockedCompareExchange(&liveObjects, 0, 0);
+}

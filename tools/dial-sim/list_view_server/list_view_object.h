@@ -13,11 +13,12 @@
 #include "list_view_server_interface.h"
 
 /* The process's one class factory. activity is set whenever it makes an
- * object and whenever a call of an object's begins or ends; gone when the
- * last object made has been released. */
+ * object and whenever a call of an object's begins or ends; gone whenever the
+ * objects alive fall to none. */
 IClassFactory *listViewClassFactory(HANDLE activity, HANDLE gone);
 
-/* Calls running now. */
+/* Calls running now, and objects alive (created and not released). */
 LONG listViewCallsRunning(void);
+LONG listViewObjectsAlive(void);
 
 #endif

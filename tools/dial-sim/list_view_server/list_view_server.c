@@ -9,8 +9,9 @@
  *   ListViewServer.exe /UnregServer   removes that registration
  *
  * The interface's proxy/stub, ListViewServerPS.dll, is registered apart, with
- * regsvr32. COM starts the server with -Embedding; each start serves one
- * client's object and ends with that object's last release.
+ * regsvr32. COM starts the server with -Embedding; each start serves every
+ * client that comes while it runs, in the environment of the one that started
+ * it, and ends once it has had no object for a moment (LINGER_MS).
  */
 #include "list_view_object.h"
 #include "sim_options.h"
@@ -58,18 +59,35 @@ static int unregisterServer(void) {
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND ? 0 : 1;
 }
 
-/* Until the last object is released, or until the server has been idle for
- * the idle wait (sim_options.h): no object created for that long, or no call
- * begun or ended and none running. A client holds its object for one call;
- * one that died holding it must not keep the server for ever (Wine never runs
- * such an object down). A call itself may take as long as it takes: a long
- * list is journalled item by item. */
-static void waitForClient(HANDLE activity, HANDLE gone) {
+/* How long a server whose objects are all released stays registered for the
+ * next client. Under Wine a client takes the server from the class's
+ * registration and only then asks it for the class object: a server that
+ * revoked its class object in between, or ended, fails that client, so the
+ * server ends only once no client has come for this long. */
+#define LINGER_MS 500
+
+/* Whether an object came within the linger. */
+static int objectWithinLinger(HANDLE activity) {
+    while (WaitForSingleObject(activity, LINGER_MS) == WAIT_OBJECT_0)
+        if (listViewObjectsAlive() > 0)
+            return 1;
+    return 0;
+}
+
+/* Until the server has had no object for the linger, or until it has been
+ * idle for the idle wait (sim_options.h): no object created for that long, or
+ * no call begun or ended and none running. A client holds its object for one
+ * call; one that died holding it must not keep the server for ever (Wine never
+ * runs such an object down). A call itself may take as long as it takes: a
+ * long list is journalled item by item. */
+static void waitForClients(HANDLE activity, HANDLE gone) {
     const DWORD idleMs = simServerIdleMs();
     HANDLE events[] = {gone, activity};
     for (;;) {
         const DWORD woken = WaitForMultipleObjects(2, events, FALSE, idleMs);
         if (woken == WAIT_OBJECT_0 + 1 || (woken == WAIT_TIMEOUT && listViewCallsRunning() > 0))
+            continue;
+        if (woken == WAIT_OBJECT_0 && (listViewObjectsAlive() > 0 || objectWithinLinger(activity)))
             continue;
         return;
     }
@@ -105,20 +123,21 @@ static int end(UINT exitCode, const DWORD *classCookie) {
 }
 
 /* In the multithreaded apartment, so that calls arrive without a message loop.
- * The class object takes a single use: the next client starts a server of its
- * own, with its own environment. */
+ * The class object takes multiple uses: under Wine a single-use one refuses,
+ * with E_NOINTERFACE, every client after the first that reaches the server,
+ * even one that COM started no other server for. */
 static int serve(void) {
     HANDLE activity = CreateEventW(NULL, FALSE, FALSE, NULL);
-    HANDLE gone = CreateEventW(NULL, TRUE, FALSE, NULL);
+    HANDLE gone = CreateEventW(NULL, FALSE, FALSE, NULL);
     if (activity == NULL || gone == NULL || FAILED(CoInitializeEx(NULL, COINIT_MULTITHREADED)))
         return 1;
     DWORD cookie;
     const HRESULT status = CoRegisterClassObject(&CLSID_ListViewServer,
                                                  (IUnknown *)listViewClassFactory(activity, gone),
-                                                 CLSCTX_LOCAL_SERVER, REGCLS_SINGLEUSE, &cookie);
+                                                 CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie);
     if (FAILED(status))
         return end(1, NULL);
-    waitForClient(activity, gone);
+    waitForClients(activity, gone);
     return end(0, &cookie);
 }
 

@@ -7,7 +7,8 @@
  *   DialSimulator.exe                    shows the window
  *   DialSimulator.exe /wait              waits until a simulator listens
  *   DialSimulator.exe /screenshot FILE   has the running simulator write its
- *                                        window to FILE, a BMP file
+ *                                        window to FILE: a PNG file if its
+ *                                        name ends in .png, else a BMP file
  *
  * Exit codes: 0 done; 1 the screenshot failed; 2 no simulator answered within
  * SIM_START_WAIT_MS; 3 a simulator runs already (or the pipe cannot be made);
@@ -95,11 +96,30 @@ static LRESULT answer(HWND window, const void *report, size_t size) {
     const int length = MultiByteToWideChar(header.codePage, 0, path.bytes, (int)path.length,
                                            widePath, MAX_PATH - 1);
     widePath[length] = L'\0';
-    return length > 0 && writeWindowBitmap(window, widePath) ? SIM_ANSWER_DONE : SIM_ANSWER_FAILED;
+    return length > 0 && writeWindowPicture(window, widePath) ? SIM_ANSWER_DONE : SIM_ANSWER_FAILED;
+}
+
+static const DWORD windowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+/* The window's size for a client area of SIM_CLIENT_WIDTH x SIM_CLIENT_HEIGHT. */
+static SIZE windowSize(void) {
+    RECT frame = {0, 0, SIM_CLIENT_WIDTH, SIM_CLIENT_HEIGHT};
+    AdjustWindowRect(&frame, windowStyle, FALSE);
+    return (SIZE){frame.right - frame.left, frame.bottom - frame.top};
 }
 
 static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_GETMINMAXINFO: {
+        /* The system caps a window at the size of the screen it knows, which
+         * under Wine is the display the prefix's desktop started on, not
+         * necessarily this one: the window keeps its size whatever that is. */
+        MINMAXINFO *limits = (MINMAXINFO *)lParam;
+        const SIZE size = windowSize();
+        limits->ptMaxTrackSize.x = max(limits->ptMaxTrackSize.x, size.cx);
+        limits->ptMaxTrackSize.y = max(limits->ptMaxTrackSize.y, size.cy);
+        return 0;
+    }
     case WM_SIM_REPORT:
         return answer(window, (const void *)lParam, (size_t)wParam);
     case WM_CTLCOLORSTATIC:
@@ -130,12 +150,9 @@ static int runWindow(HINSTANCE instance, int show) {
                                    .lpszClassName = SIM_WINDOW_CLASS};
     if (!RegisterClassW(&windowClass))
         return 3;
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    RECT frame = {0, 0, SIM_CLIENT_WIDTH, SIM_CLIENT_HEIGHT};
-    AdjustWindowRect(&frame, style, FALSE);
-    HWND window = CreateWindowW(SIM_WINDOW_CLASS, L"Dial simulator", style, CW_USEDEFAULT,
-                                CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                                NULL, NULL, instance, NULL);
+    const SIZE size = windowSize();
+    HWND window = CreateWindowW(SIM_WINDOW_CLASS, L"Dial simulator", windowStyle, CW_USEDEFAULT,
+                                CW_USEDEFAULT, size.cx, size.cy, NULL, NULL, instance, NULL);
     if (window == NULL)
         return 3;
     layoutCreateControls(window, makeFont());

@@ -56,8 +56,9 @@ static void state(HWND window, int shifted, int left, int top) {
     value(window, SIM_STATE_CONTROL(shifted, SIM_LIST_FORM), L"No list yet", x, y, width);
     y += ROW;
     /* Columns: the text (31 bytes of Japanese fit), the two values, the
-     * length, the engine's third value. */
-    static const int itemColumns[] = {130, 150, 170, 205};
+     * length, the engine's third value, which keeps room for a sign and four
+     * digits before the list's edge. */
+    static const int itemColumns[] = {122, 142, 160, 190};
     list(window, SIM_STATE_CONTROL(shifted, SIM_LIST_ITEMS), x, y, width, 140, itemColumns,
          (int)(sizeof itemColumns / sizeof *itemColumns));
     y += 140 + 4;

@@ -1,12 +1,50 @@
 #include "window_bitmap.h"
 
+#include "png_file.h"
+
 #include <stdint.h>
+#include <stdlib.h>
+#include <wchar.h>
+
+static int isPngPath(const wchar_t *path) {
+    const size_t length = wcslen(path);
+    return length >= 4 && _wcsicmp(path + length - 4, L".png") == 0;
+}
+
+static int writeBmpFile(const wchar_t *path, BITMAPINFOHEADER info, const void *bits) {
+    BITMAPFILEHEADER file = {.bfType = 0x4D42, /* "BM" */
+                             .bfOffBits = sizeof file + sizeof info};
+    file.bfSize = file.bfOffBits + info.biSizeImage;
+    HANDLE out =
+        CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (out == INVALID_HANDLE_VALUE)
+        return 0;
+    DWORD count[3] = {0, 0, 0};
+    const int written = WriteFile(out, &file, sizeof file, &count[0], NULL) &&
+                        WriteFile(out, &info, sizeof info, &count[1], NULL) &&
+                        WriteFile(out, bits, info.biSizeImage, &count[2], NULL) &&
+                        count[2] == info.biSizeImage;
+    return CloseHandle(out) && written;
+}
+
+/* The DIB's rows, which run from the bottom up, from the top down. */
+static int writePng(const wchar_t *path, LONG width, LONG height, DWORD stride,
+                    const unsigned char *bits) {
+    const unsigned char **rows = malloc(sizeof *rows * (size_t)height);
+    if (rows == NULL)
+        return 0;
+    for (LONG y = 0; y < height; ++y)
+        rows[y] = bits + (size_t)(height - 1 - y) * stride;
+    const int written = writePngFile(path, rows, width, height);
+    free(rows);
+    return written;
+}
 
 /* The client area copied from the window's own surface, freshly painted.
  * Under Wine 8, PrintWindow paints the background alone, without the
  * controls; the frame is drawn by a window manager, if there is one, not by
  * the window. */
-int writeWindowBitmap(HWND window, const wchar_t *path) {
+int writeWindowPicture(HWND window, const wchar_t *path) {
     RECT rect;
     if (!GetClientRect(window, &rect))
         return 0;
@@ -34,20 +72,9 @@ int writeWindowBitmap(HWND window, const wchar_t *path) {
         SelectObject(memory, old);
         const DWORD stride = ((DWORD)width * 3 + 3) & ~3u;
         info.biSizeImage = stride * (DWORD)height;
-        BITMAPFILEHEADER file = {.bfType = 0x4D42, /* "BM" */
-                                 .bfOffBits = sizeof file + sizeof info};
-        file.bfSize = file.bfOffBits + info.biSizeImage;
-        HANDLE out = drawn ? CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS,
-                                         FILE_ATTRIBUTE_NORMAL, NULL)
-                           : INVALID_HANDLE_VALUE;
-        if (out != INVALID_HANDLE_VALUE) {
-            DWORD count[3] = {0, 0, 0};
-            written = WriteFile(out, &file, sizeof file, &count[0], NULL) &&
-                      WriteFile(out, &info, sizeof info, &count[1], NULL) &&
-                      WriteFile(out, bits, info.biSizeImage, &count[2], NULL) &&
-                      count[2] == info.biSizeImage;
-            written = CloseHandle(out) && written;
-        }
+        if (drawn)
+            written = isPngPath(path) ? writePng(path, width, height, stride, bits)
+                                      : writeBmpFile(path, info, bits);
     }
     if (memory != NULL)
         DeleteDC(memory);

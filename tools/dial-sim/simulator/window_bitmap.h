@@ -1,6 +1,7 @@
 /*
- * A picture of a window, written as a 24-bit BMP file: what a person sees of
- * the simulator, for the demo and for the README.
+ * A picture of a window, what a person sees of the simulator, for the demo
+ * and for the README: a PNG file when the path ends in ".png", else a 24-bit
+ * BMP file.
  */
 #ifndef DIAL_SIM_WINDOW_BITMAP_H
 #define DIAL_SIM_WINDOW_BITMAP_H
@@ -8,6 +9,6 @@
 #include <windows.h>
 
 /* 1 when the file was written. */
-int writeWindowBitmap(HWND window, const wchar_t *path);
+int writeWindowPicture(HWND window, const wchar_t *path);
 
 #endif

@@ -284,10 +284,12 @@ TEST_F(DialSimulatorTest, StartsLateStopsAndStartsAgainWhileTheStandInsWorkOn) {
                                         "TqChangeListViewDefaultItem", "TqCloseQuorda"}));
 }
 
-// A BMP file's size and its colours.
+// A BMP file's size, its colours, and its pixels from the top row down.
 struct Picture {
     int32_t width = 0, height = 0;
     std::set<uint32_t> colours;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int32_t x, int32_t y) const { return pixels[std::size_t(y) * width + x]; }
 };
 
 Picture readBitmap(const std::string &path) {
@@ -307,11 +309,14 @@ Picture readBitmap(const std::string &path) {
         return picture;
     picture.width = info.biWidth;
     picture.height = info.biHeight;
+    picture.pixels.resize(std::size_t(info.biWidth) * std::size_t(info.biHeight));
     for (int32_t y = 0; y < info.biHeight; ++y)
         for (int32_t x = 0; x < info.biWidth; ++x) {
             const unsigned char *p =
                 &bytes[header.bfOffBits + std::size_t(y) * stride + 3 * std::size_t(x)];
-            picture.colours.insert(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16);
+            const uint32_t colour = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+            picture.colours.insert(colour);
+            picture.pixels[std::size_t(info.biHeight - 1 - y) * info.biWidth + x] = colour;
         }
     return picture;
 }
@@ -337,6 +342,50 @@ TEST_F(DialSimulatorTest, WritesAPictureOfItsWindow) {
     // The face colour, the white of the texts, and the texts themselves.
     EXPECT_GE(picture.colours.size(), 3u);
     EXPECT_FALSE(simulator.screenshot(std::string(folder) + "no such folder\\picture.bmp"));
+}
+
+// The shifted list's last column, the engine's param value, keeps a sign and
+// four digits inside the list: in the picture, the pixels of the row's last
+// few columns inside the list's edge are the list's white, with text before.
+TEST_F(DialSimulatorTest, ShiftedListParamValueFitsTheList) {
+    ASSERT_TRUE(simulator.start());
+    QuordaHandle *dial = api.Open(0);
+    ASSERT_NE(dial, nullptr);
+    const ListItemRecord item[] = {{-1234, "Overture", 1, 2}};
+    EXPECT_EQ(api.SetShiftListViewState(dial, kTracks, item, 1, 0, 0, 0, 0), 1);
+    EXPECT_EQ(api.Close(dial), 1);
+    const HWND list = GetDlgItem(simulator.window(), state(true, SIM_LIST_ITEMS));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(simulator.lines(state(true, SIM_LIST_ITEMS)),
+              std::vector<std::string>{"Overture\t1\t2\t8 bytes\tparam 0: -1234"});
+
+    char folder[MAX_PATH];
+    ASSERT_NE(GetTempPathA(sizeof folder, folder), 0u);
+    const std::string path = std::string(folder) + "dial-simulator-columns.bmp";
+    ASSERT_TRUE(simulator.screenshot(path));
+    const Picture picture = readBitmap(path);
+    DeleteFileA(path.c_str());
+    RECT inside;
+    ASSERT_TRUE(GetClientRect(list, &inside));
+    POINT listOrigin{0, 0}, windowOrigin{0, 0};
+    ClientToScreen(list, &listOrigin);
+    ClientToScreen(simulator.window(), &windowOrigin);
+    const int32_t left = listOrigin.x - windowOrigin.x, top = listOrigin.y - windowOrigin.y;
+    const auto rowHeight = static_cast<int32_t>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(rowHeight, 0);
+    ASSERT_LE(left + inside.right, picture.width);
+    ASSERT_LE(top + rowHeight, picture.height);
+    constexpr int32_t kMargin = 4;
+    constexpr uint32_t kWhite = 0xFFFFFF;
+    int32_t textPixels = 0, atTheEdge = 0;
+    for (int32_t y = top; y < top + rowHeight; ++y)
+        for (int32_t x = left; x < left + inside.right; ++x)
+            if (picture.at(x, y) != kWhite) {
+                ++textPixels;
+                atTheEdge += x >= left + inside.right - kMargin;
+            }
+    EXPECT_GT(textPixels, 0) << "the row shows nothing";
+    EXPECT_EQ(atTheEdge, 0) << "the row's text runs into the list's edge";
 }
 
 } // namespace
