@@ -38,9 +38,29 @@ bool isMultiByteUtf8(std::span<const unsigned char> piece, bool last) {
 }
 
 std::uint64_t malformedAs(NelkaCharset charset, std::span<const unsigned char> piece) {
-    TextCheck check(charset, CharsetShiftJis);
+    TextCheck check(charset, CharsetShiftJis, {});
     check.Check(piece);
     return check.Malformed();
+}
+
+// Whether a piece that is well-formed both ways reads better as Shift_JIS
+// half-width katakana: every 8-bit byte is one (0xA1-0xDF), and read as
+// EUC-JP pairs, fewer than one in eight lie in the rows of hiragana and
+// katakana (0xA4, 0xA5), which make up far more of any Japanese text. An
+// even-length run of half-width katakana is also such pairs, mostly kanji.
+bool readsAsHalfWidthKana(std::span<const unsigned char> piece) {
+    const auto isKana = [](unsigned char c) { return c >= 0xA1 && c <= 0xDF; };
+    std::size_t pairs = 0, kanaRows = 0;
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        if (piece[i] < 0x80)
+            continue;
+        if (!isKana(piece[i]) || (i + 1 < piece.size() && !isKana(piece[i + 1])))
+            return false;
+        ++pairs;
+        kanaRows += piece[i] == 0xA4 || piece[i] == 0xA5;
+        ++i;
+    }
+    return pairs != 0 && kanaRows * 8 < pairs;
 }
 
 } // namespace
@@ -70,10 +90,13 @@ NelkaCharset DetectText(std::span<const unsigned char> piece, bool last) {
             found = CharsetEucJp;
         rest = rest.subspan(std::min(rest.size(), stretch.size() + 1));
     }
-    if (found == CharsetEucJp &&
-        malformedAs(CharsetShiftJis, piece) < malformedAs(CharsetEucJp, piece))
+    if (found != CharsetEucJp)
+        return found;
+    const std::uint64_t asShiftJis = malformedAs(CharsetShiftJis, piece);
+    const std::uint64_t asEucJp = malformedAs(CharsetEucJp, piece);
+    if (asShiftJis < asEucJp || (asShiftJis == asEucJp && readsAsHalfWidthKana(piece)))
         return CharsetShiftJis;
-    return found;
+    return CharsetEucJp;
 }
 
 bool Detection::Look(std::span<const unsigned char> piece, bool last) {

@@ -11,8 +11,10 @@
 //   ESC $ @, ESC ( B, ESC ( J, ESC ( I) makes the text ISO-2022-JP; other
 //   escapes, such as terminal colour codes, are text;
 // - when the 8-bit bytes leave both Shift_JIS and EUC-JP possible, the one
-//   under which the piece has fewer malformed characters wins, EUC-JP on a
-//   tie (as the library decides).
+//   under which the piece has fewer malformed characters wins; on a tie
+//   EUC-JP (as the library decides), unless every 8-bit byte is a
+//   half-width katakana of Shift_JIS and few of the EUC-JP pairs they make
+//   are kana, as in Japanese text they are.
 #ifndef NELKACONV_TOOL_AUTO_DETECT_H
 #define NELKACONV_TOOL_AUTO_DETECT_H
 

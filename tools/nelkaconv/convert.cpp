@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace tool {
 
@@ -15,8 +16,8 @@ namespace {
 
 // Where to cut what was read so that the piece ends after its last line
 // end, when the input goes on: then no piece ends inside a line unless one
-// line is longer than a piece, and such a line is cut after an ASCII
-// character, where ISO-2022-JP output is in ASCII anyway.
+// line is longer than a piece, and such a line is cut where the check says
+// (after an ASCII character, or else never before a sound mark).
 std::size_t pieceEnd(std::span<const unsigned char> text, bool last,
                      const std::optional<TextCheck> &check) {
     if (last)
@@ -26,8 +27,8 @@ std::size_t pieceEnd(std::span<const unsigned char> text, bool last,
         return static_cast<std::size_t>(text.rend() - lineEnd);
     if (!check)
         return EndBeforeOpenEscape(text);
-    const std::size_t asciiEnd = check->LastAsciiEnd(text);
-    return asciiEnd != 0 ? asciiEnd : text.size();
+    const std::size_t cut = check->LastCut(text);
+    return cut != 0 ? cut : text.size();
 }
 
 } // namespace
@@ -37,15 +38,17 @@ InputOutcome ConvertInput(FILE *input, const std::string &label, Sink &output,
     InputOutcome result;
     PieceReader reader(input, PieceSize);
     Detection detection(options.from);
-    Pipeline pipeline(detection.Charset(), options.to, options.hankakuKana, options.lineEnd);
+    Pipeline pipeline(detection.Charset(), options.to, options.halfWidthKana, options.lineEnd,
+                      options.omitInvalid);
     std::optional<TextCheck> check;
     if (detection.Decided())
-        check.emplace(detection.Charset(), options.to);
+        check.emplace(detection.Charset(), options.to, options.halfWidthKana);
     std::uint64_t offset = 0;
+    std::vector<ByteRange> leaveOut; // --omit-invalid
     for (auto text = reader.Peek(); !text.empty(); text = reader.Peek()) {
         if (detection.Look(text, reader.Ended())) {
             pipeline.DecideFrom(detection.Charset());
-            check.emplace(detection.Charset(), options.to, offset);
+            check.emplace(detection.Charset(), options.to, options.halfWidthKana, offset);
         }
         // A byte order mark is no part of the text.
         if (offset == 0 && detection.Charset() == CharsetUtf8 && StartsWithByteOrderMark(text)) {
@@ -55,9 +58,12 @@ InputOutcome ConvertInput(FILE *input, const std::string &label, Sink &output,
             continue;
         }
         const auto piece = text.first(pieceEnd(text, reader.Ended(), check));
-        if (check)
+        leaveOut.clear();
+        if (check && options.omitInvalid)
+            check->Check(piece, leaveOut);
+        else if (check)
             check->Check(piece);
-        if (!output.Write(pipeline.Convert(piece))) {
+        if (!output.Write(pipeline.Convert(piece, leaveOut))) {
             result.writeFailed = true;
             return result;
         }

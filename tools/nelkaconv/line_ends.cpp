@@ -15,9 +15,10 @@ std::size_t LineEnds::Convert(const unsigned char *src, std::size_t size, unsign
         afterCr_ = c == '\r';
         if (secondHalf)
             continue;
-        if (to_ == LineEnd::CrLf)
+        if (to_ == LineEnd::CrLf || to_ == LineEnd::Cr)
             *out++ = '\r';
-        *out++ = '\n';
+        if (to_ != LineEnd::Cr)
+            *out++ = '\n';
     }
     return static_cast<std::size_t>(out - dst);
 }

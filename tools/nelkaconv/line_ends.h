@@ -6,7 +6,7 @@
 
 namespace tool {
 
-enum class LineEnd { Keep, Lf, CrLf };
+enum class LineEnd { Keep, Lf, CrLf, Cr };
 
 // CR LF, a lone LF and a lone CR are each one line end, and each becomes the
 // chosen one. The line end is written at its CR, and an LF straight after a

@@ -4,6 +4,7 @@
 #include "charset_arguments.h"
 #include "convert.h"
 #include "file_names.h"
+#include "guess.h"
 #include "interrupts.h"
 #include "options.h"
 #include "output_file.h"
@@ -83,12 +84,15 @@ int detect(const tool::Options &options) {
     int status = ExitSuccess;
     for (const std::string &name : inputNames(options)) {
         Input input(name);
-        NelkaCharset charset;
-        if (!input.Opened() || !tool::DetectInput(input.File(), input.Label(), charset)) {
+        tool::Guess guess;
+        if (!input.Opened() ||
+            !(options.guess ? tool::GuessInput(input.File(), input.Label(), guess)
+                            : tool::DetectInput(input.File(), input.Label(), guess.charset))) {
             status = ExitFailure;
             continue;
         }
-        std::printf("%s: %s\n", input.Label().c_str(), tool::CharsetName(charset));
+        std::printf("%s: %s%s\n", input.Label().c_str(), tool::CharsetName(guess.charset),
+                    guess.Notes().c_str());
     }
     return finishStandardOutput(status);
 }
@@ -172,7 +176,9 @@ int convertInPlace(const tool::Options &options) {
         tool::InputOutcome converted = tool::ConvertInput(input.File(), name, sink, options);
         converted.writeFailed = converted.writeFailed || sink.Failed();
         input.Close();
-        if (converted.Failed())
+        // Problems the user accepted are still said, but are no failure.
+        if (converted.Failed() &&
+            !(options.acceptReplacements && !converted.readFailed && !converted.writeFailed))
             status = ExitFailure;
         if (converted.readFailed || converted.writeFailed) {
             tool::Complain(name + " is left as it was");
@@ -189,10 +195,15 @@ int convertInPlace(const tool::Options &options) {
 }
 
 int run(int argc, char **argv) {
-#if !defined(_WIN32)
-    // A closed pipe or a file size limit is a failed write to report, not a
-    // silent death.
+#if defined(SIGPIPE)
+    // A closed pipe shows as EPIPE at the write that met it, which ends the
+    // command by SIGPIPE only when it was output (Sink): a closed standard
+    // error must not kill it with a temporary file still there.
     std::signal(SIGPIPE, SIG_IGN);
+#endif
+#if defined(SIGXFSZ)
+    // A file size limit is a failed write to report, not a death that
+    // leaves a temporary file.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
 #if defined(_WIN32)

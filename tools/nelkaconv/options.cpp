@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "charset_arguments.h"
+#include "output_charset.h"
 
 #include <cstring>
 #include <getopt.h>
@@ -18,6 +19,8 @@ enum : int {
     OptAcceptReplacements,
     OptVersion,
     OptBom,
+    OptGuess,
+    OptOmitInvalid,
 };
 
 constexpr option LongOptions[] = {
@@ -30,26 +33,58 @@ constexpr option LongOptions[] = {
     {"hankaku", no_argument, nullptr, OptHankaku},
     {"eol", required_argument, nullptr, OptEol},
     {"in-place", no_argument, nullptr, OptInPlace},
+    {"overwrite", no_argument, nullptr, OptInPlace},
     {"accept-replacements", no_argument, nullptr, OptAcceptReplacements},
     {"version", no_argument, nullptr, OptVersion},
     {"bom", no_argument, nullptr, OptBom},
+    {"guess", no_argument, nullptr, OptGuess},
+    {"omit-invalid", no_argument, nullptr, OptOmitInvalid},
     {nullptr, 0, nullptr, 0},
 };
 // The leading ':' has getopt report a missing argument as ':' and print nothing.
-constexpr char ShortOptions[] = ":f:t:o:lh";
+// After our own, nkf's that mean nothing else here: w s e j, W S E J, L, x.
+constexpr char ShortOptions[] = ":f:t:o:lhwsejWSEJL:x";
+
+// nkf's charset switches: lower case for the output, upper case for the input.
+struct NkfCharset {
+    char output, input;
+    NelkaCharset charset;
+};
+constexpr NkfCharset NkfCharsets[] = {
+    {'w', 'W', CharsetUtf8},
+    {'s', 'S', CharsetShiftJis},
+    {'e', 'E', CharsetEucJp},
+    {'j', 'J', CharsetIso2022jp},
+};
+
+// nkf's -Lu, -Lw, -Lm.
+std::optional<LineEnd> nkfLineEnd(const char *name) {
+    if (std::strcmp(name, "u") == 0)
+        return LineEnd::Lf;
+    if (std::strcmp(name, "w") == 0)
+        return LineEnd::CrLf;
+    if (std::strcmp(name, "m") == 0)
+        return LineEnd::Cr;
+    return std::nullopt;
+}
 
 std::string unknownCharset(const char *name) {
     return std::string("unknown charset '") + name + "'; known: " + CharsetNames() +
            " (--list shows their aliases)";
 }
 
+struct NamedLineEnd {
+    const char *name;
+    LineEnd lineEnd;
+};
+constexpr NamedLineEnd LineEndNames[] = {
+    {"lf", LineEnd::Lf}, {"crlf", LineEnd::CrLf}, {"cr", LineEnd::Cr}, {"keep", LineEnd::Keep}};
+
+// In any letter case, as charset names.
 std::optional<LineEnd> lineEndNamed(const char *name) {
-    if (std::strcmp(name, "lf") == 0)
-        return LineEnd::Lf;
-    if (std::strcmp(name, "crlf") == 0)
-        return LineEnd::CrLf;
-    if (std::strcmp(name, "keep") == 0)
-        return LineEnd::Keep;
+    for (const auto &named : LineEndNames)
+        if (EqualsIgnoringAsciiCase(name, named.name))
+            return named.lineEnd;
     return std::nullopt;
 }
 
@@ -66,7 +101,7 @@ std::string offending(int argc, char **argv) {
 Parsed ParseOptions(int argc, char **argv) {
     Parsed parsed;
     Options &o = parsed.options;
-    bool conversionOption = false, detect = false, inPlace = false, list = false;
+    bool conversionOption = false, detect = false, inPlace = false, list = false, toGiven = false;
     opterr = 0;
     optind = 1;
     for (int c; (c = getopt_long(argc, argv, ShortOptions, LongOptions, nullptr)) != -1;) {
@@ -80,6 +115,9 @@ Parsed ParseOptions(int argc, char **argv) {
         case 'l':
             list = true;
             break;
+        case OptGuess:
+            o.guess = true;
+            [[fallthrough]];
         case OptDetect:
             detect = true;
             break;
@@ -89,12 +127,48 @@ Parsed ParseOptions(int argc, char **argv) {
         case OptAcceptReplacements:
             o.acceptReplacements = true;
             break;
+        case OptOmitInvalid:
+            o.omitInvalid = true;
+            conversionOption = true;
+            break;
         case OptBom:
             o.byteOrderMark = true;
             conversionOption = true;
             break;
         case OptHankaku:
-            o.hankakuKana = true;
+            o.halfWidthKana = {true, true};
+            conversionOption = true;
+            break;
+        case 'x':
+            o.halfWidthKana.keptOnOutput = true;
+            conversionOption = true;
+            break;
+        case 'L':
+            if (const auto lineEnd = nkfLineEnd(optarg)) {
+                o.lineEnd = *lineEnd;
+            } else {
+                parsed.error = std::string("unknown line end '-L") + optarg +
+                               "'; known: -Lu (lf), -Lw (crlf), -Lm (cr)";
+                return parsed;
+            }
+            conversionOption = true;
+            break;
+        case 'w':
+        case 's':
+        case 'e':
+        case 'j':
+        case 'W':
+        case 'S':
+        case 'E':
+        case 'J':
+            for (const NkfCharset &nkf : NkfCharsets) {
+                if (c == nkf.output) {
+                    o.to = nkf.charset;
+                    toGiven = true;
+                } else if (c == nkf.input) {
+                    o.from = nkf.charset;
+                }
+            }
             conversionOption = true;
             break;
         case OptEol:
@@ -102,7 +176,7 @@ Parsed ParseOptions(int argc, char **argv) {
                 o.lineEnd = *lineEnd;
             } else {
                 parsed.error =
-                    std::string("unknown line end '") + optarg + "'; known: lf, crlf, keep";
+                    std::string("unknown line end '") + optarg + "'; known: lf, crlf, cr, keep";
                 return parsed;
             }
             conversionOption = true;
@@ -117,10 +191,12 @@ Parsed ParseOptions(int argc, char **argv) {
             if (c == 'f' && EqualsIgnoringAsciiCase(optarg, "auto")) {
                 o.from.reset();
             } else if (const auto charset = CharsetNamed(optarg)) {
-                if (c == 'f')
+                if (c == 'f') {
                     o.from = *charset;
-                else
+                } else {
                     o.to = *charset;
+                    toGiven = true;
+                }
             } else {
                 parsed.error = unknownCharset(optarg);
                 return parsed;
@@ -136,9 +212,12 @@ Parsed ParseOptions(int argc, char **argv) {
     }
     for (int i = optind; i < argc; ++i)
         o.inputs.emplace_back(argv[i]);
+    if (!toGiven)
+        o.to = DefaultOutputCharset(o.output || inPlace ? OutputPlace::File
+                                                        : OutputPlace::StandardOutput);
 
     if (list + detect + inPlace > 1) {
-        parsed.error = "--list, --detect and --in-place exclude one another";
+        parsed.error = "--list, --detect (--guess) and --in-place exclude one another";
     } else if (list) {
         o.action = Options::Action::List;
         if (conversionOption || !o.inputs.empty())
@@ -146,7 +225,9 @@ Parsed ParseOptions(int argc, char **argv) {
     } else if (detect) {
         o.action = Options::Action::Detect;
         if (conversionOption)
-            parsed.error = "--detect takes no -f, -t, -o, --eol, --bom or --hankaku";
+            parsed.error = std::string(o.guess ? "--guess" : "--detect") +
+                           " takes no -f, -t, -o, --eol, --bom, --hankaku, --omit-invalid or nkf's "
+                           "charset, line end and -x switches";
     } else if (inPlace) {
         o.action = Options::Action::InPlace;
         if (o.output)

@@ -2,6 +2,7 @@
 #ifndef NELKACONV_TOOL_OPTIONS_H
 #define NELKACONV_TOOL_OPTIONS_H
 
+#include "half_width_kana.h"
 #include "line_ends.h"
 #include "nelkaconv.h"
 
@@ -20,11 +21,13 @@ constexpr int ExitUsage = 2;
 struct Options {
     enum class Action { Convert, InPlace, Detect, List, Help, Version } action = Action::Convert;
     std::optional<NelkaCharset> from; // none: detect
-    NelkaCharset to = CharsetShiftJis;
-    bool hankakuKana = false;
+    NelkaCharset to = CharsetUtf8;    // without -t, DefaultOutputCharset's
+    HalfWidthKana halfWidthKana;
     bool byteOrderMark = false; // --bom: one at the start of UTF-8 output
     LineEnd lineEnd = LineEnd::Keep;
     bool acceptReplacements = false;   // --in-place replaces a file with problems too
+    bool omitInvalid = false;          // --omit-invalid: what cannot be converted is left out
+    bool guess = false;                // --guess: --detect, with line ends and byte order mark
     std::optional<std::string> output; // none: standard output
     std::vector<std::string> inputs;   // none: standard input; "-" is standard input too
 };

@@ -35,9 +35,11 @@ bool ReportProblems(const std::string &label, const TextCheck &check, NelkaChars
     bool found = false;
     if (const std::uint64_t count = check.Malformed() + check.Unconvertible()) {
         const Problem &first = check.First();
-        const std::string what = first.kind == Problem::Kind::Malformed
-                                     ? std::string("malformed ") + CharsetName(from)
-                                     : std::string("no form in ") + CharsetName(to);
+        const std::string what =
+            first.kind == Problem::Kind::Malformed ? std::string("malformed ") + CharsetName(from)
+            : first.kind == Problem::Kind::Unconvertible
+                ? std::string("no form in ") + CharsetName(to)
+                : std::string("a sound mark lost in widening the katakana before it");
         Complain(label + ": " +
                  plural(count, "malformed or unconvertible character",
                         "malformed or unconvertible characters") +
@@ -50,12 +52,13 @@ bool ReportProblems(const std::string &label, const TextCheck &check, NelkaChars
     return found;
 }
 
-bool ReportReplacements(const std::string &label, std::uint64_t count, std::uint64_t first) {
+bool ReportReplacements(const std::string &label, std::uint64_t count, const Replacement &first) {
     if (count == 0)
         return false;
     Complain(label + ": " + plural(count, "character replaced", "characters replaced") +
-             " (malformed or without a form in the output); the first at byte " +
-             std::to_string(first));
+             "; the first at byte " + std::to_string(first.offset) + ", line " +
+             std::to_string(first.line) + ": " + hex(first.bytes.data(), first.length) + " (" +
+             (first.malformed ? "malformed " : "no form in ") + CharsetName(first.charset) + ")");
     return true;
 }
 

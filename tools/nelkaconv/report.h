@@ -2,6 +2,7 @@
 #ifndef NELKACONV_TOOL_REPORT_H
 #define NELKACONV_TOOL_REPORT_H
 
+#include "pipeline.h"
 #include "text_check.h"
 
 #include <string>
@@ -16,9 +17,9 @@ void Complain(const std::string &what, int error = 0);
 bool ReportProblems(const std::string &label, const TextCheck &check, NelkaCharset from,
                     NelkaCharset to);
 
-// Says how many characters the library replaced, if any, and where the
-// first began; true when there was one.
-bool ReportReplacements(const std::string &label, std::uint64_t count, std::uint64_t first);
+// Says how many characters the library replaced, if any, and the first:
+// where it began, its bytes and why; true when there was one.
+bool ReportReplacements(const std::string &label, std::uint64_t count, const Replacement &first);
 
 // Says that the text ends inside a character of `bytes` bytes from `offset`.
 bool ReportCut(const std::string &label, int bytes, std::uint64_t offset);

@@ -4,6 +4,7 @@
 #include "report.h"
 
 #include <cerrno>
+#include <csignal>
 
 namespace tool {
 
@@ -26,6 +27,15 @@ bool Sink::Flush() {
 }
 
 void Sink::Fail(int error) {
+#if defined(SIGPIPE)
+    // The reader has gone (head, less): end quietly, as cat and iconv do,
+    // by the signal the write was spared. No temporary is open here: a
+    // pipe is always written directly.
+    if (error == EPIPE) {
+        std::signal(SIGPIPE, SIG_DFL);
+        std::raise(SIGPIPE);
+    }
+#endif
     if (!failed_)
         Complain("writing " + label_, error);
     failed_ = true;

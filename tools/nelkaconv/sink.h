@@ -21,7 +21,8 @@ class Sink {
 
     bool Failed() const { return failed_; }
     const std::string &Label() const { return label_; }
-    // Says that the output failed with this errno value.
+    // Says that the output failed with this errno value; a closed pipe
+    // (EPIPE) ends the command by SIGPIPE instead, where there is one.
     void Fail(int error);
 
   private:

@@ -15,30 +15,50 @@
 //   converter loses or garbles: in kanji mode a pair with a byte outside
 //   0x21-0x7E (a NUL, a line end), in katakana mode a byte outside
 //   0x21-0x5F (a line end). SO and SI are taken as the converter takes them.
+// - into ISO-2022-JP from another charset: ESC, SO and SI in the text, which
+//   would act there as escapes and shifts.
+// - where half-width katakana are widened (ISO-2022-JP output without
+//   --hankaku, ISO-2022-JP input with it): a sound mark that the katakana
+//   before it has no combined form with (U with a voiced mark, a mark after
+//   a mark). The widening uses it up and writes nothing for it.
 // - Shift_JIS into EUC-JP or ISO-2022-JP: a character whose JIS row falls
 //   outside 0x21-0x7E (lead bytes 0xF0-0xFC: the user-defined and IBM
 //   rows), and the single bytes 0x80, 0xA0 and 0xFD-0xFF, which are no
 //   character of either.
 // UTF-8 input, and Shift_JIS into UTF-8, are cut into characters by the
 // UTF-8 converters, which replace and count what they cannot convert: the
-// command reports their count (Pipeline), and checks nothing here.
+// command reports their count (Pipeline), and checks here only the two
+// losses above.
 #ifndef NELKACONV_TOOL_TEXT_CHECK_H
 #define NELKACONV_TOOL_TEXT_CHECK_H
 
+#include "half_width_kana.h"
 #include "nelkaconv.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace tool {
 
 struct Problem {
-    enum class Kind { Malformed, Unconvertible } kind;
+    // A dropped sound mark counts as unconvertible.
+    enum class Kind { Malformed, Unconvertible, DroppedSoundMark } kind;
     std::uint64_t offset; // of its first byte in the input
     unsigned char bytes[3];
     int length;
 };
+
+// Bytes of a piece, from its start.
+struct ByteRange {
+    std::size_t start, length;
+};
+
+// Whether c may follow a Shift_JIS lead byte.
+constexpr bool IsTrailByte(unsigned char c) {
+    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+}
 
 // Whether ESC a b is one of the five designations the converter knows
 // (ESC $ @, ESC $ B, ESC ( B, ESC ( J, ESC ( I).
@@ -46,17 +66,28 @@ bool IsDesignation(unsigned char a, unsigned char b);
 
 class TextCheck {
   public:
-    // Checks text in `from` for conversion to `to`, from the input offset
-    // `start` on (the bytes before it were 7-bit text without escapes).
-    TextCheck(NelkaCharset from, NelkaCharset to, std::uint64_t start = 0);
+    // Checks text in `from` for conversion to `to`, half-width katakana
+    // crossing as `kana` says, from the input offset `start` on (the bytes
+    // before it were 7-bit text without escapes).
+    TextCheck(NelkaCharset from, NelkaCharset to, HalfWidthKana kana, std::uint64_t start = 0);
 
     void Check(std::span<const unsigned char> piece);
+    // Checks, and adds to `leaveOut` the bytes of the piece that
+    // --omit-invalid leaves out: each malformed or unconvertible character,
+    // but not an ASCII byte that a malformed Shift_JIS or EUC-JP lead byte
+    // took with it (a line end, say), nor a sound mark that the widening
+    // already uses up. A character begun in an earlier piece loses only its
+    // bytes in this one.
+    void Check(std::span<const unsigned char> piece, std::vector<ByteRange> &leaveOut);
 
-    // The length of the longest start of `text`, the bytes that follow what
-    // was checked, that ends just after an ASCII character: a place to cut
-    // the text where ISO-2022-JP output is in ASCII anyway. 0 when there is
-    // none. Changes nothing.
-    std::size_t LastAsciiEnd(std::span<const unsigned char> text) const;
+    // Where to cut `text`, the bytes that follow what was checked, so that
+    // the converters carry everything over the cut: the end of its longest
+    // start that ends just after an ASCII character, where ISO-2022-JP
+    // output is in ASCII anyway; without an ASCII character, the end of the
+    // longest that ends between two characters and before no sound mark,
+    // which the widening of half-width katakana must see with its katakana.
+    // 0 when there is neither. Changes nothing.
+    std::size_t LastCut(std::span<const unsigned char> text) const;
 
     std::uint64_t Malformed() const { return malformed_; }
     std::uint64_t Unconvertible() const { return unconvertible_; }
@@ -65,11 +96,16 @@ class TextCheck {
 
     // The bytes of a character that the text ends inside, if it ends here,
     // and where that character begins.
-    int PendingBytes() const { return unitLength_; }
+    int PendingBytes() const { return from_ == CharsetUtf8 ? 0 : unitLength_; }
     std::uint64_t PendingOffset() const { return unitStart_; }
 
   private:
     enum class Mode : unsigned char { Ascii, Kana, Kanji };
+    // Where half-width katakana are widened, joining the sound mark after
+    // them: in the output converter (ISO-2022-JP output without --hankaku),
+    // which sees them as characters, or in the input converter (ISO-2022-JP
+    // input with it), which sees them as adjacent bytes in katakana mode.
+    enum class Widening : unsigned char { None, Output, Input };
     // What one byte was, for LastAsciiEnd.
     enum class Step { Other, AsciiCharacter };
 
@@ -78,14 +114,20 @@ class TextCheck {
     Step stepShiftJis(unsigned char c);
     Step stepEucJp(unsigned char c);
     Step stepIso2022jp(unsigned char c);
+    Step stepUtf8(unsigned char c);
+    bool startsSoundMark(std::span<const unsigned char> rest) const;
+    void kana(unsigned char kana, int length);
+    bool isControlForIso2022jp(unsigned char c) const;
     void begin(unsigned char c);
     void add(unsigned char c) { unit_[unitLength_++] = c; }
     void accept() { unitLength_ = 0; }
     void reject(Problem::Kind kind, int length);
 
     NelkaCharset from_;
-    bool toJis_;  // the output is EUC-JP or ISO-2022-JP
-    bool toUtf8_; // the output is UTF-8
+    bool toJis_;       // the output is EUC-JP or ISO-2022-JP
+    bool toUtf8_;      // the output is UTF-8
+    bool toIso2022jp_; // from another charset
+    Widening widening_;
     std::uint64_t offset_;
     // The character in progress: its bytes so far and where it began.
     unsigned char unit_[3] = {};
@@ -93,8 +135,15 @@ class TextCheck {
     std::uint64_t unitStart_ = 0;
     Mode mode_ = Mode::Ascii; // ISO-2022-JP
     bool unitBroken_ = false; // an SO or SI inside an escape sequence
+    // The last character, as its Shift_JIS byte, while it is a half-width
+    // katakana that the widening joins with a sound mark after it; else 0.
+    unsigned char lastKana_ = 0;
     std::uint64_t malformed_ = 0, unconvertible_ = 0;
     Problem first_{};
+    // While Check collects what to leave out: where, and from which offset
+    // the piece starts.
+    std::vector<ByteRange> *leaveOut_ = nullptr;
+    std::uint64_t pieceStart_ = 0;
 };
 
 } // namespace tool

@@ -10,7 +10,7 @@ make_big
 # charsets, where no byte of a character is a CR or an LF.
 rewrite() { python3 -c '
 import re, sys
-eol = {"lf": b"\n", "crlf": b"\r\n"}[sys.argv[1]]
+eol = {"lf": b"\n", "crlf": b"\r\n", "cr": b"\r"}[sys.argv[1].lower()]
 sys.stdout.buffer.write(re.sub(rb"\r\n|\r|\n", eol, sys.stdin.buffer.read()))' "$1"; }
 
 # Mixed line ends: the sample's lines with CR LF, LF and a lone CR in turn.
@@ -41,7 +41,7 @@ for text in mixed split; do
             # (--hankaku widens the katakana of ISO-2022-JP input.)
             [ "$a$b" = iso-2022-jpiso-2022-jp ] || cmp -s kept "$text.$b" ||
                 fail "$text $a to $b: --eol=keep changed the text"
-            for eol in lf crlf; do
+            for eol in lf crlf cr LF CrLf; do
                 nk -f "$a" -t "$b" ${flag_to[$b]} --eol=$eol "$text.$a" >converted ||
                     fail "$text $a to $b --eol=$eol: status $?"
                 rewrite $eol <kept | cmp -s - converted || fail "$text $a to $b --eol=$eol"
@@ -49,6 +49,6 @@ for text in mixed split; do
         done
     done
 done
-expect_failure 2 "unknown line end 'cr'" "an unknown line end" -- --eol=cr
+expect_failure 2 "unknown line end 'lfcr'; known: lf, crlf, cr, keep" "an unknown line end" -- --eol=lfcr
 
 finish "nelkaconv line ends"

@@ -16,7 +16,7 @@ cp big.sjis same.txt
 nk -t euc-jp -o same.txt same.txt || fail "-o onto the input: status $?"
 cmp -s same.txt big.euc || fail "-o onto the input did not convert it"
 ln same.txt hard.txt
-nk -f euc-jp -o hard.txt same.txt || fail "-o onto a hard link of the input: status $?"
+nk -f euc-jp -t shift_jis -o hard.txt same.txt || fail "-o onto a hard link of the input: status $?"
 cmp -s hard.txt big.sjis || fail "-o onto a hard link of the input did not convert it"
 cmp -s same.txt big.euc || fail "-o onto a hard link changed the input's other name"
 # A symbolic link stays a link, on Windows too (Wine shows it as one).
@@ -86,8 +86,10 @@ if [ "$windows" -eq 0 ]; then
         [ "$(stat -c %u:%g owned.txt)" = 65534:65534 ] || fail "--in-place did not keep the owner"
     fi
 fi
+# Accepted problems are still said, and are no failure.
 nk -t euc-jp --in-place --accept-replacements b.txt 2>err
-[ $? -eq 1 ] || fail "--accept-replacements: status not 1"
+[ $? -eq 0 ] || fail "--accept-replacements: status not 0"
+grep -q "b.txt: 1 malformed" err || { fail "--accept-replacements did not report:"; cat err; }
 cmp -s b.txt b.orig && fail "--accept-replacements left the file as it was"
 [ "$(leftovers)" -eq 0 ] || fail "--in-place left a temporary behind"
 

@@ -2,11 +2,13 @@
 // the line ends and the offset of the first replacement come out the same
 // as for the text in one piece.
 #include "line_ends.h"
+#include "output_charset.h"
 #include "pipeline.h"
 #include "text_check.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <regex>
 #include <string>
@@ -17,12 +19,14 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 // Bytes that matter to some charset: escapes and their bytes, SO and SI,
-// NUL, line ends, ASCII, lead and trail bytes, SS2 and SS3, UTF-8 leads.
+// NUL, line ends, ASCII, lead and trail bytes, SS2 and SS3, UTF-8 leads,
+// half-width katakana and sound marks in every charset.
 Bytes randomText(std::mt19937 &random, std::size_t size) {
     static const unsigned char interesting[] = {
-        0x1B, '$',  '(',  'B',  'J',  'I',  '@',  0x0E, 0x0F, 0x00, '\r', '\n', 'a',
-        0x21, 0x46, 0x7C, 0x7F, 0x80, 0x81, 0x93, 0xFA, 0x40, 0x8E, 0x8F, 0xA0, 0xA1,
-        0xB1, 0xC6, 0xDF, 0xE0, 0xE3, 0xED, 0xEF, 0xF0, 0xFC, 0xFD, 0xFF, 0xBF, 0xC2};
+        0x1B, '$',  '(',  'B',  'J',  'I',  '@',  0x0E, 0x0F, 0x00, '\r', '\n',
+        'a',  0x21, 0x46, 0x7C, 0x7F, 0x80, 0x81, 0x93, 0xFA, 0x40, 0x8E, 0x8F,
+        0xA0, 0xA1, 0xB1, 0xC6, 0xDF, 0xE0, 0xE3, 0xED, 0xEF, 0xF0, 0xFC, 0xFD,
+        0xFF, 0xBF, 0xC2, 0xB6, 0xCA, 0xDE, 0x5E, 0x5F, 0x36, 0xBD, 0xBE, 0x9E};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof interesting);
     Bytes text(size);
     for (auto &b : text) {
@@ -61,39 +65,168 @@ Found found(const tool::TextCheck &check) {
 }
 
 TEST(TextCheck, FindsTheSameWhateverThePieces) {
+    std::vector<std::pair<NelkaCharset, bool>> charsetsAndWidths;
+    for (const NelkaCharset to : Charsets)
+        for (const bool hankaku : {false, true})
+            charsetsAndWidths.emplace_back(to, hankaku);
     std::mt19937 random(11);
     for (int round = 0; round < 300; ++round) {
         const Bytes text = randomText(random, 1 + random() % 200);
         for (const NelkaCharset from : Charsets) {
-            for (const NelkaCharset to : Charsets) {
-                tool::TextCheck whole(from, to);
+            for (const auto &[to, hankaku] : charsetsAndWidths) {
+                const tool::HalfWidthKana kana{hankaku, hankaku};
+                tool::TextCheck whole(from, to, kana);
                 whole.Check(text);
-                tool::TextCheck pieces(from, to);
+                tool::TextCheck pieces(from, to, kana);
                 const auto cuts = randomCuts(random, text.size(), 7);
                 for (std::size_t i = 1; i < cuts.size(); ++i) {
                     const std::span<const unsigned char> piece(text.data() + cuts[i - 1],
                                                                cuts[i] - cuts[i - 1]);
-                    // Looking ahead changes nothing, and ends after an ASCII byte.
-                    const std::size_t asciiEnd = pieces.LastAsciiEnd(piece);
-                    if (asciiEnd != 0) {
-                        EXPECT_LT(piece[asciiEnd - 1], 0x80);
-                    }
+                    // Looking ahead changes nothing.
+                    pieces.LastCut(piece);
                     pieces.Check(piece);
                 }
-                EXPECT_EQ(found(whole), found(pieces)) << "from " << from << " to " << to;
+                EXPECT_EQ(found(whole), found(pieces))
+                    << "from " << from << " to " << to << " hankaku " << hankaku;
                 // A byte at a time, every character takes the steps one by
                 // one: the runs taken whole must agree with them.
-                tool::TextCheck bytes(from, to);
+                tool::TextCheck bytes(from, to, kana);
                 for (const unsigned char &b : text)
                     bytes.Check({&b, 1});
-                EXPECT_EQ(found(whole), found(bytes)) << "from " << from << " to " << to;
+                EXPECT_EQ(found(whole), found(bytes))
+                    << "from " << from << " to " << to << " hankaku " << hankaku;
             }
         }
     }
 }
 
+// What --omit-invalid leaves out of Shift_JIS and EUC-JP is what the check
+// found: the rest, checked again, is clean, and lost no byte below 0x40
+// (a line end, a digit), which no character takes as its second byte, but
+// ESC, SO and SI bound for ISO-2022-JP. The ranges are in order, apart.
+// (Sound marks that widening uses up stay: the widening leaves them out.)
+TEST(TextCheck, LeavesOutWhatItFinds) {
+    const auto controls = [](const Bytes &text, bool toIso2022jp) {
+        return std::count_if(text.begin(), text.end(), [&](unsigned char c) {
+            return c < 0x40 && !(toIso2022jp && (c == 0x1B || c == 0x0E || c == 0x0F));
+        });
+    };
+    std::mt19937 random(15);
+    for (int round = 0; round < 1000; ++round) {
+        const Bytes text = randomText(random, 1 + random() % 200);
+        for (const NelkaCharset from : {CharsetShiftJis, CharsetEucJp}) {
+            for (const NelkaCharset to : Charsets) {
+                tool::TextCheck check(from, to, {true, true});
+                std::vector<tool::ByteRange> leaveOut;
+                check.Check(text, leaveOut);
+                Bytes kept;
+                std::size_t at = 0;
+                for (const tool::ByteRange &range : leaveOut) {
+                    ASSERT_LE(at, range.start);
+                    ASSERT_LE(range.start + range.length, text.size());
+                    kept.insert(kept.end(), text.begin() + at, text.begin() + range.start);
+                    at = range.start + range.length;
+                }
+                kept.insert(kept.end(), text.begin() + at, text.end());
+                if (check.PendingBytes() != 0)
+                    kept.resize(kept.size() - check.PendingBytes());
+                tool::TextCheck again(from, to, {true, true});
+                again.Check(kept);
+                EXPECT_EQ(again.Malformed() + again.Unconvertible(), 0u)
+                    << "from " << from << " to " << to;
+                EXPECT_EQ(controls(kept, to == CharsetIso2022jp),
+                          controls(text, to == CharsetIso2022jp))
+                    << "from " << from << " to " << to;
+            }
+        }
+    }
+}
+
+// Text without ASCII, cut where LastCut says as the command cuts it,
+// converts as it does whole: no half-width katakana ends a piece whose next
+// one starts with its sound mark, which the widening would then miss.
+TEST(TextCheck, CutsNoKatakanaFromItsSoundMark) {
+    struct Form {
+        NelkaCharset from, to;
+        tool::HalfWidthKana kana;
+        Bytes start;
+        std::vector<Bytes> units; // KA, A, HA, U, the voiced and semi-voiced marks
+    };
+    const Form forms[] = {
+        {CharsetShiftJis,
+         CharsetIso2022jp,
+         {},
+         {},
+         {{0xB6}, {0xB1}, {0xCA}, {0xB3}, {0xDE}, {0xDF}}},
+        {CharsetEucJp,
+         CharsetIso2022jp,
+         {},
+         {},
+         {{0x8E, 0xB6}, {0x8E, 0xB1}, {0x8E, 0xCA}, {0x8E, 0xB3}, {0x8E, 0xDE}, {0x8E, 0xDF}}},
+        {CharsetUtf8,
+         CharsetIso2022jp,
+         {},
+         {},
+         {{0xEF, 0xBD, 0xB6},
+          {0xEF, 0xBD, 0xB1},
+          {0xEF, 0xBE, 0x8A},
+          {0xEF, 0xBD, 0xB3},
+          {0xEF, 0xBE, 0x9E},
+          {0xEF, 0xBE, 0x9F}}},
+        {CharsetIso2022jp,
+         CharsetShiftJis,
+         {true, true},
+         {0x1B, '(', 'I'},
+         {{0x36}, {0x31}, {0x4A}, {0x33}, {0x5E}, {0x5F}}},
+    };
+    const auto decoded = [](NelkaCharset charset, const Bytes &text) {
+        tool::Pipeline back(charset, CharsetShiftJis, {}, tool::LineEnd::Keep);
+        const auto out = back.Convert(text);
+        return Bytes(out.begin(), out.end());
+    };
+    std::mt19937 random(16);
+    int marksOnly = 0;
+    for (const Form &form : forms) {
+        for (int round = 0; round < 300; ++round) {
+            Bytes text = form.start;
+            for (std::size_t n = 1 + random() % 100; n > 0; --n) {
+                const Bytes &unit = form.units[random() % form.units.size()];
+                text.insert(text.end(), unit.begin(), unit.end());
+            }
+            tool::Pipeline whole(form.from, form.to, form.kana, tool::LineEnd::Keep);
+            const auto wholeOut = whole.Convert(text);
+            const Bytes wholeOutput(wholeOut.begin(), wholeOut.end());
+            tool::Pipeline pieces(form.from, form.to, form.kana, tool::LineEnd::Keep);
+            tool::TextCheck check(form.from, form.to, form.kana);
+            Bytes piecesOutput;
+            bool cutAnywhere = false;
+            for (std::size_t at = 0; at < text.size();) {
+                const std::span<const unsigned char> rest(text.data() + at, text.size() - at);
+                auto piece = rest.first(std::min(rest.size(), 16 + random() % 48));
+                if (piece.size() < rest.size()) {
+                    // None: sound marks only, cut anywhere, as in the command.
+                    const std::size_t cut = check.LastCut(piece);
+                    cutAnywhere = cutAnywhere || cut == 0;
+                    piece = piece.first(cut != 0 ? cut : piece.size());
+                }
+                check.Check(piece);
+                const auto out = pieces.Convert(piece);
+                piecesOutput.insert(piecesOutput.end(), out.begin(), out.end());
+                at += piece.size();
+            }
+            if (cutAnywhere) {
+                ++marksOnly;
+                continue;
+            }
+            EXPECT_EQ(decoded(form.to, wholeOutput), decoded(form.to, piecesOutput))
+                << "from " << form.from;
+        }
+    }
+    EXPECT_LT(marksOnly, 20);
+}
+
 TEST(TextCheck, ReportsTheFirstProblemWithItsBytes) {
-    tool::TextCheck check(CharsetIso2022jp, CharsetShiftJis, 100);
+    tool::TextCheck check(CharsetIso2022jp, CharsetShiftJis, {}, 100);
     const std::string text = "ab\x1b$B\x46\x7c\r\n\x1b(B\xb1";
     check.Check({reinterpret_cast<const unsigned char *>(text.data()), text.size()});
     EXPECT_EQ(check.Malformed(), 2u);
@@ -115,7 +248,8 @@ TEST(LineEnds, RewriteEveryLineEndWhateverThePieces) {
         for (char &c : text)
             c = alphabet[random() % sizeof alphabet];
         for (const auto &[lineEnd, eol] :
-             {std::pair{tool::LineEnd::Lf, "\n"}, std::pair{tool::LineEnd::CrLf, "\r\n"}}) {
+             {std::pair{tool::LineEnd::Lf, "\n"}, std::pair{tool::LineEnd::CrLf, "\r\n"},
+              std::pair{tool::LineEnd::Cr, "\r"}}) {
             tool::LineEnds ends(lineEnd);
             std::string out;
             const auto cuts = randomCuts(random, text.size(), 4);
@@ -133,8 +267,8 @@ TEST(LineEnds, RewriteEveryLineEndWhateverThePieces) {
     }
 }
 
-// The first replacement is found at the same input offset however the
-// text arrives, for UTF-8 input and for UTF-8 output.
+// The first replacement is found the same (offset, line, bytes) however
+// the text arrives, for UTF-8 input and for UTF-8 output.
 TEST(Pipeline, FindsTheFirstReplacementWhateverThePieces) {
     std::mt19937 random(13);
     for (int round = 0; round < 300; ++round) {
@@ -142,9 +276,9 @@ TEST(Pipeline, FindsTheFirstReplacementWhateverThePieces) {
         for (const auto &[from, to] :
              {std::pair{CharsetUtf8, CharsetShiftJis}, std::pair{CharsetUtf8, CharsetEucJp},
               std::pair{CharsetShiftJis, CharsetUtf8}, std::pair{CharsetEucJp, CharsetUtf8}}) {
-            tool::Pipeline whole(from, to, false, tool::LineEnd::Keep);
+            tool::Pipeline whole(from, to, {}, tool::LineEnd::Keep);
             whole.Convert(text);
-            tool::Pipeline pieces(from, to, false, tool::LineEnd::Keep);
+            tool::Pipeline pieces(from, to, {}, tool::LineEnd::Keep);
             const auto cuts = randomCuts(random, text.size(), 50);
             for (std::size_t i = 1; i < cuts.size(); ++i)
                 pieces.Convert({text.data() + cuts[i - 1], cuts[i] - cuts[i - 1]});
@@ -152,19 +286,135 @@ TEST(Pipeline, FindsTheFirstReplacementWhateverThePieces) {
             if (whole.Replacements() != 0) {
                 EXPECT_EQ(whole.FirstReplacement(), pieces.FirstReplacement())
                     << "from " << from << " to " << to;
-                EXPECT_LT(whole.FirstReplacement(), text.size());
+                EXPECT_LT(whole.FirstReplacement().offset, text.size());
             }
         }
     }
 }
 
-TEST(Pipeline, PlacesTheFirstReplacementAtItsCharacter) {
-    const std::string text = "abc\xe3\x81\x82\xf0\x9f\x98\x80z\xff";
-    tool::Pipeline pipeline(CharsetUtf8, CharsetShiftJis, false, tool::LineEnd::Keep);
-    pipeline.Skip(3);
-    pipeline.Convert({reinterpret_cast<const unsigned char *>(text.data()), text.size()});
-    EXPECT_EQ(pipeline.Replacements(), 2u);
-    EXPECT_EQ(pipeline.FirstReplacement(), 3u + 6u);
+// With the replaced characters left out, no replacement mark is written
+// and the output is the same however the text arrives; the count stays.
+TEST(Pipeline, LeavesOutWhatItReplacesWhateverThePieces) {
+    const auto contains = [](const Bytes &text, std::initializer_list<unsigned char> part) {
+        return std::search(text.begin(), text.end(), part.begin(), part.end()) != text.end();
+    };
+    std::mt19937 random(14);
+    for (int round = 0; round < 300; ++round) {
+        const Bytes text = randomText(random, 1 + random() % 300);
+        for (const auto &[from, to] :
+             {std::pair{CharsetUtf8, CharsetShiftJis}, std::pair{CharsetUtf8, CharsetIso2022jp},
+              std::pair{CharsetUtf8, CharsetUtf8}, std::pair{CharsetShiftJis, CharsetUtf8},
+              std::pair{CharsetEucJp, CharsetUtf8}}) {
+            tool::Pipeline marked(from, to, {}, tool::LineEnd::Keep);
+            marked.Convert(text);
+            tool::Pipeline whole(from, to, {}, tool::LineEnd::CrLf, true);
+            const auto output = whole.Convert(text);
+            const Bytes wholeOutput(output.begin(), output.end());
+            tool::Pipeline pieces(from, to, {}, tool::LineEnd::CrLf, true);
+            Bytes piecesOutput;
+            const auto cuts = randomCuts(random, text.size(), 50);
+            for (std::size_t i = 1; i < cuts.size(); ++i) {
+                const auto out = pieces.Convert({text.data() + cuts[i - 1], cuts[i] - cuts[i - 1]});
+                piecesOutput.insert(piecesOutput.end(), out.begin(), out.end());
+            }
+            EXPECT_EQ(marked.Replacements(), whole.Replacements());
+            EXPECT_EQ(whole.Replacements(), pieces.Replacements());
+            if (to != CharsetIso2022jp) { // which returns to ASCII at each piece's end
+                EXPECT_EQ(wholeOutput, piecesOutput) << "from " << from << " to " << to;
+            }
+            if (to == CharsetUtf8) {
+                EXPECT_FALSE(contains(wholeOutput, {0xEF, 0xBF, 0xBD}));
+            }
+            if (to == CharsetShiftJis && !contains(text, {0xE3, 0x80, 0x93})) {
+                EXPECT_FALSE(contains(wholeOutput, {0x81, 0xAC}));
+            }
+        }
+    }
+}
+
+// The first replacement's offset, line, bytes and kind; the text follows 3
+// bytes skipped (a byte order mark).
+TEST(Pipeline, DescribesTheFirstReplacement) {
+    struct Case {
+        NelkaCharset from, to;
+        std::string text;
+        std::uint64_t offset, line;
+        std::vector<unsigned char> bytes;
+        bool malformed;
+        NelkaCharset charset;
+    };
+    const Case cases[] = {
+        {CharsetUtf8,
+         CharsetShiftJis,
+         "abc\xe3\x81\x82\xf0\x9f\x98\x80z\xff",
+         9,
+         1,
+         {0xF0, 0x9F, 0x98, 0x80},
+         false,
+         CharsetShiftJis},
+        {CharsetUtf8,
+         CharsetEucJp,
+         "a\nb\r\nc\rd\n\n\xe3\x81z",
+         13,
+         6,
+         {0xE3, 0x81},
+         true,
+         CharsetUtf8},
+        {CharsetUtf8, CharsetShiftJis, "\r\xe3\x81\xff", 4, 2, {0xE3, 0x81}, true, CharsetUtf8},
+        {CharsetUtf8, CharsetShiftJis, "\xed\xa0\x80", 3, 1, {0xED}, true, CharsetUtf8},
+        {CharsetUtf8, CharsetShiftJis, "x\xc2\xa5", 4, 1, {0xC2, 0xA5}, false, CharsetShiftJis},
+        {CharsetShiftJis, CharsetUtf8, "x\n\x85\x40", 5, 2, {0x85}, false, CharsetUtf8},
+        {CharsetShiftJis, CharsetUtf8, "x\n\x86\xa0", 5, 2, {0x86}, false, CharsetUtf8},
+        {CharsetShiftJis, CharsetUtf8, "x\x81\ny", 4, 1, {0x81}, true, CharsetShiftJis},
+        {CharsetShiftJis, CharsetUtf8, "x\x81\xfd", 4, 1, {0x81}, true, CharsetShiftJis},
+        {CharsetEucJp, CharsetUtf8, "\n\n\xa2\xaf", 5, 3, {0xA2}, false, CharsetUtf8},
+    };
+    for (const Case &c : cases) {
+        for (const std::size_t pieceSize : {c.text.size(), std::size_t{1}}) {
+            tool::Pipeline pipeline(c.from, c.to, {}, tool::LineEnd::Keep);
+            pipeline.Skip(3);
+            const auto *text = reinterpret_cast<const unsigned char *>(c.text.data());
+            for (std::size_t at = 0; at < c.text.size(); at += pieceSize)
+                pipeline.Convert({text + at, std::min(pieceSize, c.text.size() - at)});
+            const tool::Replacement &r = pipeline.FirstReplacement();
+            EXPECT_EQ(r.offset, c.offset) << c.text;
+            EXPECT_EQ(r.line, c.line) << c.text;
+            EXPECT_EQ(std::vector<unsigned char>(r.bytes.begin(), r.bytes.begin() + r.length),
+                      c.bytes)
+                << c.text;
+            EXPECT_EQ(r.malformed, c.malformed) << c.text;
+            EXPECT_EQ(r.charset, c.charset) << c.text;
+        }
+    }
+}
+
+// The code pages that name a charset of ours; Wine gives the tests only 932
+// and 1252 to run under.
+TEST(OutputCharset, FollowsTheCodePage) {
+    EXPECT_EQ(tool::CharsetOfCodePage(65001), CharsetUtf8);
+    EXPECT_EQ(tool::CharsetOfCodePage(932), CharsetShiftJis);
+    for (const unsigned other : {0u, 1252u, 20932u, 50220u, 1200u})
+        EXPECT_EQ(tool::CharsetOfCodePage(other), std::nullopt) << other;
+}
+
+TEST(OutputCharset, FollowsTheFirstLocaleVariableSet) {
+    struct Case {
+        const char *lcAll, *lcCtype, *lang;
+        std::optional<NelkaCharset> charset;
+    };
+    const Case cases[] = {
+        {"ja_JP.UTF-8", "ja_JP.SJIS", nullptr, CharsetUtf8},
+        {"", "ja_JP.SJIS", "ja_JP.eucJP", CharsetShiftJis},
+        {nullptr, nullptr, "ja_JP.eucjp@euro", CharsetEucJp},
+        {"C", nullptr, "ja_JP.UTF-8", std::nullopt},
+        {"ja_JP", nullptr, nullptr, std::nullopt},
+        {"x.ISO-2022-JP", nullptr, nullptr, std::nullopt},
+        {"de_DE.ISO-8859-1", nullptr, nullptr, std::nullopt},
+        {nullptr, nullptr, nullptr, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tool::CharsetOfLocale(c.lcAll, c.lcCtype, c.lang), c.charset)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-");
 }
 
 } // namespace

@@ -36,8 +36,49 @@ cases=(
     "euc-jp shift_jis ab\x8f\xb0|the text ends inside a character (2 bytes from byte 2)"
     "euc-jp euc-jp \x8f\xb0\xa1\x8f\xb0\xa1\n|2 malformed or unconvertible characters; the first at byte 0: 8f b0 a1"
     "iso-2022-jp shift_jis ab\x1b\$|the text ends inside a character (2 bytes from byte 2)"
+    # ESC, SO and SI would act as escapes and shifts in ISO-2022-JP output.
+    "shift_jis iso-2022-jp a\x0fb\n|the first at byte 1: 0f (no form in iso-2022-jp)"
+    "euc-jp iso-2022-jp \xc6\xfc\x0e\n|the first at byte 2: 0e (no form in iso-2022-jp)"
+    "utf-8 iso-2022-jp \xe6\x97\xa5\x1b[1m\n|the first at byte 3: 1b (no form in iso-2022-jp)"
+    "shift_jis iso-2022-jp \x1b[31m\x93\xfa\x1b[0m\n|2 malformed or unconvertible characters; the first at byte 0: 1b"
+    # Widening half-width katakana for ISO-2022-JP uses up a sound mark that
+    # the katakana before it cannot take (U, a mark after a mark).
+    "shift_jis iso-2022-jp \xb1\xde\xb3\xde\xca\xdf\n|2 malformed or unconvertible characters; the first at byte 1: de (a sound mark lost in widening the katakana before it)"
+    "shift_jis iso-2022-jp \xde\xde\xb6\xde\n|the first at byte 1: de (a sound mark lost"
+    "euc-jp iso-2022-jp \x8e\xb6\x8e\xde\x8e\xb1\x8e\xdf\n|1 malformed or unconvertible character; the first at byte 6: 8e df (a sound mark lost"
+    "utf-8 iso-2022-jp \xef\xbd\xb1\xef\xbe\x9e\n|the first at byte 3: ef be 9e (a sound mark lost"
+    "iso-2022-jp iso-2022-jp \x1b(I\x31\x1b(B\x1b(I\x5e\x1b(B\n|the first at byte 10: 5e (a sound mark lost"
 )
 check_reports "${cases[@]}"
+# Widening on ISO-2022-JP input, with --hankaku: the marks must follow their
+# katakana byte for byte.
+printf '\x1b(I\x31\x5e\x36\x5e\x1b(B\n' >marks.iso
+expect_failure 1 "1 malformed or unconvertible character; the first at byte 4: 5e (a sound mark lost" \
+    "a sound mark lost on ISO-2022-JP input" -- -f iso-2022-jp -t shift_jis --hankaku marks.iso
+# The marks that join stay joined, and those apart from their katakana stay.
+printf '\xb6\xde\xca\xdf\xb1\n\xde\n' | nk -f shift_jis -t iso-2022-jp >joined.iso 2>err ||
+    { fail "sound marks that join: status $?"; cat err; }
+printf '\x1b$B%%,%%Q%%"\x1b(B\n\x1b$B!+\x1b(B\n' | cmp -s - joined.iso || fail "sound marks did not join"
+
+# --omit-invalid leaves out what cannot be converted, and still reports it:
+# FROM TO INPUT (printf) | OUTPUT (printf).
+omitted=(
+    "shift_jis euc-jp a\x81\nb\xf0\x40c\x80\n|a\nbc\n"
+    "euc-jp shift_jis \xc6A\x8f\xb0\xa1\xc6\xfc\n|A\x93\xfa\n"
+    "shift_jis iso-2022-jp a\x1b[1mb\x0e\n|a[1mb\n"
+    "iso-2022-jp shift_jis a\xb1\x1b\$(Db\n|aDb\n"
+    "utf-8 shift_jis a\xff\xf0\x9f\x98\x80b\xe3\x81\n|ab\n"
+    "utf-8 euc-jp \xe6\x97\xa5\xc2\xa5\n|\xc6\xfc\n"
+    "shift_jis utf-8 x\x85\x40y\x81\nz\n|x@y\nz\n"
+    "utf-8 iso-2022-jp \xe6\x97\xa5\xed\xa0\x80\n|\x1b\$BF|\x1b(B\n"
+)
+for case in "${omitted[@]}"; do
+    read -r from to input <<<"${case%%|*}"
+    printf "$input" | nk -f "$from" -t "$to" --omit-invalid >omitted.out 2>err
+    status=$?
+    [ "$status" -eq 1 ] && grep -q "standard input: " err || { fail "--omit-invalid $from $input: status $status"; cat err; }
+    printf "${case#*|}" | cmp -s - omitted.out || fail "--omit-invalid $from $input: $(od -An -tx1 omitted.out)"
+done
 
 # The output is still written whole, by the library's rules.
 printf 'a\x81\nb\n' | nk -f shift_jis -t euc-jp >whole.out 2>/dev/null

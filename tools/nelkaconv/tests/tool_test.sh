@@ -34,8 +34,8 @@ for a in shift_jis euc-jp iso-2022-jp; do
 done
 
 # Detection, for -f auto (the default) and --detect.
-nk "big.euc-jp" >auto.sjis && cmp -s auto.sjis big.sjis || fail "auto detection of EUC-JP"
-nk "big.iso-2022-jp" >auto.sjis && cmp -s auto.sjis big.sjis || fail "auto detection of ISO-2022-JP"
+nk -t shift_jis "big.euc-jp" >auto.sjis && cmp -s auto.sjis big.sjis || fail "auto detection of EUC-JP"
+nk -t shift_jis "big.iso-2022-jp" >auto.sjis && cmp -s auto.sjis big.sjis || fail "auto detection of ISO-2022-JP"
 printf 'plain\n' >ascii.txt
 nk --detect big.shift_jis big.euc-jp big.iso-2022-jp ascii.txt - <big.euc-jp >detected || fail "--detect: status $?"
 printf '%s\n' "big.shift_jis: shift_jis" "big.euc-jp: euc-jp" "big.iso-2022-jp: iso-2022-jp" \
@@ -54,6 +54,18 @@ printf '%s\n' "kana.sjis: shift_jis" "colour.sjis: shift_jis" "colour.txt: undet
 nk -t euc-jp kana.sjis >kana.euc || fail "half-width katakana: status $?"
 printf '\x8e\xc3\x8e\xbd\x8e\xc4 \x8e\xc3\x8e\xde\x8e\xb0\x8e\xc0\n' | cmp -s - kana.euc ||
     fail "Shift_JIS opening with half-width katakana taken for EUC-JP"
+# A piece of half-width katakana alone, in runs of even length, is also
+# EUC-JP pairs; as EUC-JP they would be kanji without kana, so it is
+# Shift_JIS. EUC-JP hiragana in the same bytes stays EUC-JP.
+python3 -c '
+import sys
+line = ("\uff71\uff72\uff73\uff74\uff75\uff76\uff77\uff78\uff79\uff7a" * 4 + "\uff7b\uff7c\uff7d\uff7e\n").encode("cp932")
+sys.stdout.buffer.write(line * 1500 + "\u6f22\u5b57\u304b\u306a\n".encode("cp932"))' >even-kana.sjis
+printf '\xa4\xa2\xa4\xa4\xa4\xa6 \xb0\xa1\n' >hiragana.euc
+nk --detect even-kana.sjis hiragana.euc | tr -d '\r' >detected || fail "--detect: status $?"
+printf '%s\n' "even-kana.sjis: shift_jis" "hiragana.euc: euc-jp" | cmp -s - detected ||
+    { fail "--detect printed:"; cat detected; }
+nk -t euc-jp even-kana.sjis >/dev/null || fail "even runs of half-width katakana: status $?"
 nk -t euc-jp colour.sjis >colour.euc || fail "colour codes: status $?"
 printf '\x1b[31m\xc6\xfc\xcb\xdc\x1b[0m\n' | cmp -s - colour.euc ||
     fail "Shift_JIS with colour codes taken for ISO-2022-JP"
@@ -64,12 +76,12 @@ yes 'ASCII only, for a while' | head -n 5000 >late.sjis # 120,000 bytes
 cp late.sjis late.euc
 cat big.euc-jp >>late.euc
 cat big.sjis >>late.sjis
-nk late.euc | cmp -s - late.sjis || fail "EUC-JP after 100 KiB of ASCII not detected"
+nk -t shift_jis late.euc | cmp -s - late.sjis || fail "EUC-JP after 100 KiB of ASCII not detected"
 nk --detect late.euc | tr -d '\r' | grep -qx "late.euc: euc-jp" || fail "--detect after 100 KiB of ASCII"
 
 # One line longer than a piece still converts losslessly.
 tr '\n' ' ' <big.sjis >long.sjis
-nk -t iso-2022-jp --hankaku long.sjis | nk -f iso-2022-jp >long.back || fail "long line: status $?"
+nk -t iso-2022-jp --hankaku long.sjis | nk -f iso-2022-jp -t shift_jis >long.back || fail "long line: status $?"
 cmp -s long.back long.sjis || fail "a line longer than a piece is not lossless"
 # It is cut where the text is ASCII, so ISO-2022-JP output holds no
 # ESC ( B ESC $ B at the pieces' borders.
@@ -81,13 +93,30 @@ for flag in --hankaku ""; do
     adjacent_escapes long.iso && fail "long EUC-JP line to ISO-2022-JP $flag: escapes at a piece border"
 done
 
+# A piece cut by text without ASCII never falls between a half-width
+# katakana and its sound mark, which the widening joins: in each charset,
+# 64 KiB of A with KA and its voiced mark across the piece's end end in GA.
+ga=' 25 2c 1b 28 42'
+kana_across() { # FROM FLAG PYTHON-BYTES
+    python3 -c "import sys; sys.stdout.buffer.write($3)" >across.in
+    nk -f "$1" -t iso-2022-jp $2 across.in >across.out || fail "kana across a piece from $1: status $?"
+    [ "$(tail -c 5 across.out | od -An -tx1)" = "$ga" ] ||
+        fail "kana across a piece from $1 $2: $(tail -c 5 across.out | od -An -tx1)"
+}
+for count in 65535 65534; do
+    kana_across shift_jis "" "b'\xb1' * $count + b'\xb6\xde'"
+done
+kana_across utf-8 "" "('\uff71' * 21844 + '\uff76\uff9e').encode()"
+kana_across euc-jp "" "b'\x8e\xb1' * 32767 + b'\x8e\xb6\x8e\xde'"
+kana_across iso-2022-jp --hankaku "b'\x1b(I' + b'\x31' * 65532 + b'\x36\x5e\x1b(B'"
+
 # NUL bytes and every other byte survive; the charset names ignore case.
 printf 'a\0b\x93\xfa\0\r\n' | nk -f SHIFT_JIS -t EUC-JP >nul.out || fail "NUL bytes: status $?"
 printf 'a\0b\xc6\xfc\0\r\n' | cmp -s - nul.out || fail "NUL bytes did not survive"
 
 expect_failure 2 "unknown charset 'utf-16'; known: shift_jis, euc-jp, iso-2022-jp, utf-8" "unknown TO" -- -t utf-16
 expect_failure 2 "unknown charset 'shift-jiz'" "unknown FROM" -- -f shift-jiz
-expect_failure 2 "unknown option '-x'" "unknown option" -- -x
+expect_failure 2 "unknown option '-q'" "unknown option" -- -q
 expect_failure 2 "needs an argument" "missing argument" -- -t
 expect_failure 2 "takes no" "--detect with -t" -- --detect -t euc-jp
 expect_failure 1 "no-such-file" "missing file" -- no-such-file
@@ -120,11 +149,17 @@ fi
 
 if [ "$windows" -eq 0 ]; then
     expect_failure 1 "writing /dev/full: No space left on device" "full disk" -- -o /dev/full big.sjis
+    # A closed pipe ends the command quietly by SIGPIPE, as it ends cat.
+    nk -t utf-8 big.sjis 2>err | head -c 10 >/dev/null
+    [ "${PIPESTATUS[0]}" -eq 141 ] || fail "a closed pipe: status ${PIPESTATUS[0]}"
+    [ ! -s err ] || { fail "a closed pipe was reported:"; cat err; }
+else
+    # Windows has no SIGPIPE: a closed pipe is a failed write, said as such.
+    nk big.sjis 2>err | head -c 10 >/dev/null
+    [ "${PIPESTATUS[0]}" -eq 1 ] || fail "closed pipe: status ${PIPESTATUS[0]}"
+    grep -q "writing standard output: Broken pipe" err || { fail "closed pipe not said:"; cat err; }
 fi
-# What happened, in the same words on every platform.
-nk big.sjis 2>err | head -c 10 >/dev/null
-[ "${PIPESTATUS[0]}" -eq 1 ] || fail "closed pipe: status ${PIPESTATUS[0]}"
-grep -q "writing standard output: Broken pipe" err || { fail "closed pipe not reported:"; cat err; }
+# A directory in place of a file, in the same words on every platform.
 mkdir -p folder
 expect_failure 1 "folder: Is a directory" "a directory as input" -- folder
 nk <folder >/dev/null 2>err

@@ -60,8 +60,8 @@ printf 'caf\xc3\n' >broken.txt
 nk --detect big.utf-8 bom.txt one.txt broken.txt late.utf-8 | tr -d '\r' >detected
 printf '%s\n' "big.utf-8: utf-8" "bom.txt: utf-8" "one.txt: utf-8" "broken.txt: shift_jis" \
     "late.utf-8: utf-8" | cmp -s - detected || { fail "--detect printed:"; cat detected; }
-nk big.utf-8 | cmp -s - big.sjis || fail "-f auto on UTF-8"
-nk late.utf-8 | cmp -s - <({ yes 'ASCII only, for a while' | head -n 5000; cat big.sjis; }) ||
+nk -t shift_jis big.utf-8 | cmp -s - big.sjis || fail "-f auto on UTF-8"
+nk -t shift_jis late.utf-8 | cmp -s - <({ yes 'ASCII only, for a while' | head -n 5000; cat big.sjis; }) ||
     fail "-f auto on UTF-8 after 100 KiB of ASCII"
 nk bom.txt | cmp -s - <(printf 'plain\n') || fail "a byte order mark was not dropped"
 nk -f utf-8 -t utf-8 bom.txt | cmp -s - <(printf 'plain\n') || fail "-f utf-8 kept the byte order mark"
@@ -75,20 +75,22 @@ expect_failure 2 "--bom goes with -t utf-8" "--bom without UTF-8 output" -- --bo
 # Replacements, per input, with their count and the offset of the first;
 # the output is still whole.
 cases=(
-    "utf-8 shift_jis a\xff\xe3\x81\n|2 characters replaced (malformed or without a form in the output); the first at byte 1"
-    "utf-8 euc-jp abc\xf0\x9f\x98\x80d\n|1 character replaced (malformed or without a form in the output); the first at byte 3"
-    "utf-8 shift_jis \xed\xa0\x80\n|3 characters replaced"
-    "shift_jis utf-8 x\x85\x40y\n|1 character replaced (malformed or without a form in the output); the first at byte 1"
-    "shift_jis utf-8 x\x81\ny\n|the first at byte 1"
-    "euc-jp utf-8 x\xa2\xafy\n|the first at byte 1"
+    "utf-8 shift_jis a\xff\xe3\x81\n|2 characters replaced; the first at byte 1, line 1: ff (malformed utf-8)"
+    "utf-8 euc-jp abc\xf0\x9f\x98\x80d\n|1 character replaced; the first at byte 3, line 1: f0 9f 98 80 (no form in shift_jis)"
+    "utf-8 shift_jis \xed\xa0\x80\n|3 characters replaced; the first at byte 0, line 1: ed (malformed utf-8)"
+    "utf-8 shift_jis a\r\nb\rc\n\xe3\x81z\n|the first at byte 7, line 4: e3 81 (malformed utf-8)"
+    "shift_jis utf-8 x\x85\x40y\n|1 character replaced; the first at byte 1, line 1: 85 (no form in utf-8)"
+    "shift_jis utf-8 x\n\x81\ny\n|the first at byte 2, line 2: 81 (malformed shift_jis)"
+    "euc-jp utf-8 x\xa2\xafy\n|the first at byte 1, line 1: a2 (no form in utf-8)"
     "utf-8 shift_jis ab\xe3\x81|the text ends inside a character (2 bytes from byte 2)"
 )
 check_reports "${cases[@]}"
-printf 'a\xffb\n' | nk -f utf-8 >whole.out 2>/dev/null
+printf 'a\xffb\n' | nk -f utf-8 -t shift_jis >whole.out 2>/dev/null
 printf 'a\x81\xacb\n' | cmp -s - whole.out || fail "a replaced character's output is not the library's"
 { cat big.utf-8; printf '\xff\n'; } >late-bad.utf-8
 nk late-bad.utf-8 >/dev/null 2>err
-grep -qF "the first at byte $(stat -c %s big.utf-8)" err || { fail "offset of a late replacement:"; cat err; }
+grep -qF "the first at byte $(stat -c %s big.utf-8), line $(($(wc -l <big.utf-8) + 1)): ff" err ||
+    { fail "offset and line of a late replacement:"; cat err; }
 cp big.utf-8 clean.utf-8 && cp late-bad.utf-8 bad.utf-8
 nk -t shift_jis --in-place clean.utf-8 bad.utf-8 2>err
 [ $? -eq 1 ] && grep -q "bad.utf-8 is left as it was" err || { fail "--in-place with replacements:"; cat err; }
