@@ -44,6 +44,9 @@ namespace {
 // until this much time has passed.
 constexpr DWORD ReplaceWaitMilliseconds = 3000;
 constexpr DWORD LongestPauseMilliseconds = 100;
+// A run waits its turn behind others onto the same file, each of which
+// holds it for at most the time above: as long as a few of them take.
+constexpr DWORD TurnWaitMilliseconds = 10 * ReplaceWaitMilliseconds;
 
 bool heldUp(DWORD error) {
     switch (error) {
@@ -74,7 +77,7 @@ class Turn {
         name = L"Local\\nelkaconv-replace-" + name.substr(0, MAX_PATH - 32);
         mutex_ = CreateMutexW(nullptr, FALSE, name.c_str());
         const DWORD waited =
-            mutex_ == nullptr ? WAIT_FAILED : WaitForSingleObject(mutex_, ReplaceWaitMilliseconds);
+            mutex_ == nullptr ? WAIT_FAILED : WaitForSingleObject(mutex_, TurnWaitMilliseconds);
         owned_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
     }
     ~Turn() {

@@ -55,6 +55,10 @@ int StreamError(FILE *file, int error) {
         return EISDIR;
     if (error != EINVAL && error != 0)
         return error;
+    // Wine fails a write to a pipe whose reader goes away during it with
+    // no Windows error at all (measured with Wine 8, writes over 64 KiB).
+    if (windowsError == ERROR_SUCCESS && GetFileType(handle) == FILE_TYPE_PIPE)
+        return EPIPE;
     const int mapped = ErrnoOf(windowsError);
     return mapped != EIO || error == 0 ? mapped : error;
 }
