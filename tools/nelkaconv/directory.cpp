@@ -174,8 +174,14 @@ Directory::Entry Directory::Find(const std::string &name) const {
     found.exists = true;
     // A device such as NUL, or what Wine maps a Unix device to, is a
     // character file.
-    found.regular = GetFileType(file) == FILE_TYPE_DISK &&
-                    (GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    // Asked of the handle, not the name: a run onto the same file may have
+    // the name away for a moment (Wine's ReplaceFileW moves the old file
+    // aside before it moves the new one in).
+    FILE_BASIC_INFO information;
+    found.regular =
+        GetFileType(file) == FILE_TYPE_DISK &&
+        GetFileInformationByHandleEx(file, FileBasicInfo, &information, sizeof information) &&
+        (information.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     CloseHandle(file);
     return found;
 }
