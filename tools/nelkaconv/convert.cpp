@@ -7,7 +7,6 @@
 #include "text_check.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -72,7 +71,7 @@ InputOutcome ConvertInput(FILE *input, const std::string &label, Sink &output,
         offset += piece.size();
     }
     if (reader.Failed()) {
-        Complain("reading " + label, errno);
+        Complain("reading " + label, reader.Error());
         result.readFailed = true;
     }
     if (check)
@@ -95,7 +94,7 @@ bool DetectInput(FILE *input, const std::string &label, NelkaCharset &charset) {
     }
     charset = detection.Charset();
     if (reader.Failed()) {
-        Complain("reading " + label, errno);
+        Complain("reading " + label, reader.Error());
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "auto_detect.h"
 #include "charset_arguments.h"
 #include "convert.h"
+#include "file_names.h"
 #include "guess.h"
 #include "interrupts.h"
 #include "options.h"
@@ -32,7 +33,7 @@ using tool::ExitUsage;
 class Input {
   public:
     explicit Input(const std::string &name) : name_(name) {
-        file_ = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+        file_ = name == "-" ? stdin : tool::OpenFile(name, "rb");
         openError_ = file_ == nullptr ? errno : 0;
     }
     ~Input() { Close(); }
@@ -112,7 +113,7 @@ int convert(const tool::Options &options) {
         // Unbuffered: each piece's output is written whole as it is made, so
         // what an interrupt leaves on standard output is all that was made.
         std::setvbuf(stdout, nullptr, _IONBF, 0);
-        tool::interrupts::Expect(nullptr, "the output is incomplete");
+        tool::interrupts::Expect("the output is incomplete");
     }
     tool::Sink sink(file ? file->Stream() : stdout,
                     options.output ? *options.output : "standard output");
@@ -193,21 +194,24 @@ int convertInPlace(const tool::Options &options) {
     return status;
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
+int run(int argc, char **argv) {
 #if defined(SIGPIPE)
     // A closed pipe shows as EPIPE at the write that met it, which ends the
     // command by SIGPIPE only when it was output (Sink): a closed standard
     // error must not kill it with a temporary file still there.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+#if defined(SIGXFSZ)
+    // A file size limit is a failed write to report, not a death that
+    // leaves a temporary file.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 #if defined(_WIN32)
     // Bytes as they are: no CR LF translation, no end at 0x1A.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    tool::interrupts::Install();
+    const tool::interrupts::Installed interrupts;
     const tool::Parsed parsed = tool::ParseOptions(argc, argv);
     if (!parsed.error.empty()) {
         tool::Complain(parsed.error);
@@ -231,3 +235,24 @@ int main(int argc, char **argv) {
     }
     return convert(options);
 }
+
+} // namespace
+
+#if defined(_WIN32)
+// The wide command line, so that any file name arrives whole whatever the
+// ANSI code page.
+int wmain(int argc, wchar_t **wideArguments) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(tool::Utf8(wideArguments[i]));
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return run(argc, argv.data());
+}
+#else
+int main(int argc, char **argv) {
+    return run(argc, argv);
+}
+#endif

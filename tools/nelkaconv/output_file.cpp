@@ -1,17 +1,15 @@
 #include "output_file.h"
 
+#include "file_names.h"
 #include "interrupts.h"
 
 #include <cerrno>
 #include <vector>
 
 #if defined(_WIN32)
-#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -34,101 +32,38 @@ std::string baseOf(const std::string &name) {
     return name.substr(directoryOf(name).size());
 }
 
-struct Existing {
-    bool exists = false;
-    bool regular = false;
-#if !defined(_WIN32)
-    struct stat status = {};
-#endif
-};
-
 #if defined(_WIN32)
 
-int errnoOf(DWORD error) {
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-        return EACCES;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return ENOSPC;
-    default:
-        return EIO;
-    }
-}
-
+// The file at the end of every reparse point (a symbolic link, a junction)
+// on the way; the name itself for a file that does not exist yet.
 std::string followLinks(const std::string &name) {
-    return name;
-}
-
-Existing existing(const std::string &name) {
-    Existing found;
     const HANDLE file =
-        CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        CreateFileW(Wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return found;
-    found.exists = true;
-    // A device such as NUL, or what Wine maps a Unix device to, is a
-    // character file.
-    found.regular = GetFileType(file) == FILE_TYPE_DISK &&
-                    (GetFileAttributesA(name.c_str()) & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        return name;
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
+                                             FILE_NAME_NORMALIZED);
+    if (length >= path.size()) {
+        path.resize(length + 1);
+        length = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
+                                           FILE_NAME_NORMALIZED);
+    }
     CloseHandle(file);
-    return found;
-}
-
-// A new file of that name, open so that an interrupt may delete it while
-// it is open; null with errno set when it cannot be made, or exists.
-FILE *createNew(const std::string &name, const Existing &) {
-    const HANDLE file =
-        CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        errno = error == ERROR_FILE_EXISTS ? EEXIST : errnoOf(error);
-        return nullptr;
-    }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
-    FILE *stream = fd < 0 ? nullptr : _fdopen(fd, "wb");
-    if (stream == nullptr) {
-        fd < 0 ? CloseHandle(file) : _close(fd);
-        DeleteFileA(name.c_str());
-        errno = EIO;
-    }
-    return stream;
-}
-
-// Makes a name for the temporary and creates it.
-FILE *createTemporary(const std::string &target, const Existing &found, std::string &temporary) {
-    static unsigned serial = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = directoryOf(target) + "." + baseOf(target) + ".nelkaconv-" +
-                    std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++);
-        if (FILE *stream = createNew(temporary, found))
-            return stream;
-        if (errno != EEXIST)
-            return nullptr;
-    }
-    return nullptr;
+    if (length == 0 || length >= path.size())
+        return name;
+    path.resize(length);
+    // \\?\C:\dir\file reads as C:\dir\file in messages.
+    const std::wstring local = L"\\\\?\\";
+    if (path.compare(0, local.size(), local) == 0 && path.size() > local.size() + 1 &&
+        path[local.size() + 1] == L':')
+        path.erase(0, local.size());
+    return Utf8(path);
 }
 
 bool syncToDisk(FILE *stream) {
     return _commit(_fileno(stream)) == 0;
-}
-
-bool replace(const std::string &temporary, const std::string &target) {
-    if (MoveFileExA(temporary.c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    errno = errnoOf(GetLastError());
-    return false;
-}
-
-void removeFile(const std::string &name) {
-    DeleteFileA(name.c_str());
 }
 
 #else
@@ -146,56 +81,8 @@ std::string followLinks(std::string name) {
     return name;
 }
 
-Existing existing(const std::string &name) {
-    Existing found;
-    found.exists = stat(name.c_str(), &found.status) == 0;
-    found.regular = found.exists && S_ISREG(found.status.st_mode);
-    return found;
-}
-
-mode_t currentUmask() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-}
-
-FILE *createTemporary(const std::string &target, const Existing &found, std::string &temporary) {
-    std::string pattern = directoryOf(target) + "." + baseOf(target) + ".nelkaconv-XXXXXX";
-    int fd = mkstemp(pattern.data());
-    if (fd < 0 && errno == ENAMETOOLONG) {
-        pattern = directoryOf(target) + ".nelkaconv-XXXXXX";
-        fd = mkstemp(pattern.data());
-    }
-    if (fd < 0)
-        return nullptr;
-    temporary = pattern;
-    if (found.exists) {
-        // Owner first: a change of owner clears the set-user-ID bits.
-        [[maybe_unused]] const bool owned =
-            fchown(fd, found.status.st_uid, found.status.st_gid) == 0 ||
-            fchown(fd, static_cast<uid_t>(-1), found.status.st_gid) == 0;
-        fchmod(fd, found.status.st_mode & 07777);
-    } else {
-        fchmod(fd, 0666 & ~currentUmask());
-    }
-    FILE *stream = fdopen(fd, "wb");
-    if (stream == nullptr) {
-        close(fd);
-        unlink(temporary.c_str());
-    }
-    return stream;
-}
-
 bool syncToDisk(FILE *stream) {
     return fsync(fileno(stream)) == 0;
-}
-
-bool replace(const std::string &temporary, const std::string &target) {
-    return rename(temporary.c_str(), target.c_str()) == 0;
-}
-
-void removeFile(const std::string &name) {
-    unlink(name.c_str());
 }
 
 #endif
@@ -205,36 +92,47 @@ void removeFile(const std::string &name) {
 std::unique_ptr<OutputFile> OutputFile::Create(const std::string &name, int &error,
                                                std::string &failed) {
     const std::string target = followLinks(name);
-    const Existing found = existing(target);
+    const std::string directoryName = directoryOf(target);
+    auto directory = Directory::Open(directoryName);
+    if (directory == nullptr) {
+        error = errno;
+        failed = "creating a file in " + (directoryName.empty() ? std::string(".") : directoryName);
+        return nullptr;
+    }
+    const std::string base = baseOf(target);
+    const Directory::Entry found = directory->Find(base);
     if (found.exists && !found.regular) {
-        FILE *stream = std::fopen(target.c_str(), "wb");
+        FILE *stream = OpenFile(target, "wb");
         if (stream == nullptr) {
             error = errno;
             failed = name;
             return nullptr;
         }
         const std::string note = name + " is incomplete";
-        interrupts::Expect(nullptr, note.c_str());
-        return std::unique_ptr<OutputFile>(new OutputFile(stream, target, ""));
+        interrupts::Expect(note.c_str());
+        return std::unique_ptr<OutputFile>(new OutputFile(stream, nullptr, target, ""));
     }
+    directory->RemoveStale(base);
     // Held off so that an interrupt cannot come between the temporary's
     // making and its name being known.
     interrupts::Hold hold;
     std::string temporary;
-    FILE *stream = createTemporary(target, found, temporary);
+    FILE *stream = directory->CreateTemporary(base, found, temporary);
     if (stream == nullptr) {
         error = errno;
-        const std::string directory = directoryOf(target);
-        failed = "creating a file in " + (directory.empty() ? std::string(".") : directory);
+        failed = "creating a file in " + (directoryName.empty() ? std::string(".") : directoryName);
         return nullptr;
     }
     const std::string note = name + " is left as it was";
-    interrupts::Expect(temporary.c_str(), note.c_str());
-    return std::unique_ptr<OutputFile>(new OutputFile(stream, target, temporary));
+    interrupts::Expect(*directory, temporary.c_str(), note.c_str());
+    return std::unique_ptr<OutputFile>(
+        new OutputFile(stream, std::move(directory), base, std::move(temporary)));
 }
 
-OutputFile::OutputFile(FILE *stream, std::string target, std::string temporary)
-    : stream_(stream), target_(std::move(target)), temporary_(std::move(temporary)) {}
+OutputFile::OutputFile(FILE *stream, std::unique_ptr<Directory> directory, std::string target,
+                       std::string temporary)
+    : stream_(stream), directory_(std::move(directory)), target_(std::move(target)),
+      temporary_(std::move(temporary)) {}
 
 OutputFile::~OutputFile() {
     if (committed_)
@@ -242,9 +140,9 @@ OutputFile::~OutputFile() {
     interrupts::Hold hold;
     if (stream_ != nullptr)
         std::fclose(stream_);
-    if (!temporary_.empty())
-        removeFile(temporary_);
-    interrupts::Expect(nullptr, nullptr);
+    if (directory_ != nullptr)
+        directory_->Remove(temporary_.c_str());
+    interrupts::Expect(nullptr);
 }
 
 bool OutputFile::Commit(int &error) {
@@ -252,7 +150,7 @@ bool OutputFile::Commit(int &error) {
     // a close whose last flush failed.
     errno = 0;
     bool ok = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
-    if (ok && !temporary_.empty())
+    if (ok && directory_ != nullptr)
         ok = syncToDisk(stream_);
     error = ok ? 0 : (errno != 0 ? errno : EIO);
     const bool closed = std::fclose(stream_) == 0;
@@ -264,12 +162,12 @@ bool OutputFile::Commit(int &error) {
     if (!ok)
         return false; // the destructor removes the temporary
     interrupts::Hold hold;
-    if (!temporary_.empty() && !replace(temporary_, target_)) {
+    if (directory_ != nullptr && !directory_->Replace(temporary_, target_)) {
         error = errno;
         return false;
     }
     committed_ = true;
-    interrupts::Expect(nullptr, nullptr);
+    interrupts::Expect(nullptr);
     return true;
 }
 

@@ -1,19 +1,22 @@
 // An output file that is written whole or not at all.
 //
 // The text goes to a new temporary file in the directory of the file the
-// name leads to (through symbolic links, which stay as they are), and the
-// temporary replaces that file by a rename only once all of it is written
-// and on disk. Until then the old file is untouched, whatever happens: a
-// failed write, an interrupt (the temporary is removed), a kill (it is
-// left behind). So an output may also be one of the inputs. The new file
-// keeps the permission bits of the file it replaces, and its owner and
-// group where the process may set them; a new one gets the usual 0666 less
-// the umask.
+// name leads to (through symbolic links, which stay as they are; on Windows
+// through every reparse point), and the temporary replaces that file only
+// once all of it is written and on disk. Until then the old file is
+// untouched, whatever happens: a failed write, an interrupt (the temporary
+// is removed), a kill (it is left behind, and the next run onto the same
+// file removes it). So an output may also be one of the inputs. On POSIX
+// the new file keeps the permission bits of the file it replaces, and its
+// owner and group where the process may set them; a new one gets the usual
+// 0666 less the umask. On Windows it keeps what ReplaceFileW keeps.
 //
 // A name that leads to something other than a regular file (a device, a
 // pipe) cannot be renamed over: it is written directly, as standard output is.
 #ifndef NELKACONV_TOOL_OUTPUT_FILE_H
 #define NELKACONV_TOOL_OUTPUT_FILE_H
+
+#include "directory.h"
 
 #include <cstdio>
 #include <memory>
@@ -39,11 +42,13 @@ class OutputFile {
     bool Commit(int &error);
 
   private:
-    OutputFile(FILE *stream, std::string target, std::string temporary);
+    OutputFile(FILE *stream, std::unique_ptr<Directory> directory, std::string target,
+               std::string temporary);
 
     FILE *stream_;
-    std::string target_;    // the file replaced
-    std::string temporary_; // empty when written directly
+    std::unique_ptr<Directory> directory_; // null when written directly
+    std::string target_;                   // the file replaced, in directory_
+    std::string temporary_;                // in directory_
     bool committed_ = false;
 };
 

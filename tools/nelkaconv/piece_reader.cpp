@@ -1,5 +1,8 @@
 #include "piece_reader.h"
 
+#include "errors.h"
+
+#include <cerrno>
 #include <cstring>
 
 namespace tool {
@@ -10,8 +13,11 @@ std::span<const unsigned char> PieceReader::Peek() {
     used_ = 0;
     if (!ended_) {
         // fread returns short only at the end of the input or on an error.
+        errno = 0;
         filled_ += std::fread(buffer_.data() + filled_, 1, buffer_.size() - filled_, file_);
         ended_ = filled_ < buffer_.size();
+        if (Failed() && error_ == 0)
+            error_ = StreamError(file_, errno);
     }
     return {buffer_.data(), filled_};
 }

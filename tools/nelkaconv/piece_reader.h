@@ -22,12 +22,15 @@ class PieceReader {
 
     bool Ended() const { return ended_; }
     bool Failed() const { return std::ferror(file_) != 0; }
+    // The errno value that says why, once Failed.
+    int Error() const { return error_; }
 
   private:
     FILE *file_;
     std::vector<unsigned char> buffer_;
     std::size_t filled_ = 0, used_ = 0;
     bool ended_ = false;
+    int error_ = 0;
 };
 
 } // namespace tool

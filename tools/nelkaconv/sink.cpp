@@ -1,5 +1,6 @@
 #include "sink.h"
 
+#include "errors.h"
 #include "report.h"
 
 #include <cerrno>
@@ -12,7 +13,7 @@ bool Sink::Write(std::span<const unsigned char> bytes) {
         return false;
     errno = 0;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        Fail(errno != 0 ? errno : EIO);
+        Fail(StreamError(file_, errno));
     return !failed_;
 }
 
@@ -21,7 +22,7 @@ bool Sink::Flush() {
         return false;
     errno = 0;
     if (std::fflush(file_) != 0 || std::ferror(file_) != 0)
-        Fail(errno != 0 ? errno : EIO);
+        Fail(StreamError(file_, errno));
     return !failed_;
 }
 

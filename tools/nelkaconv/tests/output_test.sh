@@ -19,13 +19,14 @@ ln same.txt hard.txt
 nk -f euc-jp -t shift_jis -o hard.txt same.txt || fail "-o onto a hard link of the input: status $?"
 cmp -s hard.txt big.sjis || fail "-o onto a hard link of the input did not convert it"
 cmp -s same.txt big.euc || fail "-o onto a hard link changed the input's other name"
+# A symbolic link stays a link, on Windows too (Wine shows it as one).
+cp big.sjis target.txt
+ln -s target.txt link.txt
+chmod 640 target.txt
+nk -t euc-jp -o link.txt link.txt || fail "-o onto a symbolic link: status $?"
+[ -L link.txt ] || fail "-o replaced the symbolic link itself"
+cmp -s target.txt big.euc || fail "-o onto a symbolic link did not convert its target"
 if [ "$windows" -eq 0 ]; then
-    cp big.sjis target.txt
-    ln -s target.txt link.txt
-    chmod 640 target.txt
-    nk -t euc-jp -o link.txt link.txt || fail "-o onto a symbolic link: status $?"
-    [ -L link.txt ] || fail "-o replaced the symbolic link itself"
-    cmp -s target.txt big.euc || fail "-o onto a symbolic link did not convert its target"
     [ "$(mode target.txt)" = 640 ] || fail "-o did not keep the mode: $(mode target.txt)"
     rm -f new.txt
     (umask 027 && nk -o new.txt sample.sjis) || fail "-o to a new file: status $?"
@@ -129,14 +130,23 @@ if [ "$windows" -eq 0 ]; then
     [ "$(leftovers)" -eq 0 ] || fail "SIGINT left the temporary behind"
     interrupt TERM 143 "out.txt is left as it was" -t euc-jp -o out.txt
     interrupt INT 130 "the output is incomplete" -t euc-jp
-    interrupt KILL 137 "" -t euc-jp -o out.txt
-    [ "$(leftovers)" -le 1 ] || fail "SIGKILL left more than one temporary"
-    rm -f .out.txt.nelkaconv-*
+    interrupt QUIT 131 "out.txt is left as it was" -t euc-jp -o out.txt
+    killed="KILL 137"
 else
-    # Wine delivers a SIGINT to the program as Ctrl-C to its console handler.
+    # Wine delivers a SIGINT to the program as Ctrl-C to its console handler,
+    # and a SIGQUIT as the end of its main thread.
     interrupt INT 130 "out.txt is left as it was" -t euc-jp -o out.txt
     interrupt INT 130 "the output is incomplete" -t euc-jp
+    interrupt QUIT 131 "out.txt is left as it was" -t euc-jp -o out.txt
+    # A SIGTERM or a SIGHUP ends the process before any handler of a
+    # Windows program runs.
+    killed="TERM 143"
 fi
 [ "$(leftovers)" -eq 0 ] || fail "an interrupt left a temporary behind"
+# What a process ended outright leaves, the next run onto the same file removes.
+interrupt $killed "" -t euc-jp -o out.txt
+[ "$(leftovers)" -eq 1 ] || fail "${killed% *} left $(leftovers) temporaries, not one"
+nk -t euc-jp -o out.txt sample.sjis || fail "the run after ${killed% *}: status $?"
+[ "$(leftovers)" -eq 0 ] || fail "the run after ${killed% *} did not remove its temporary"
 
 finish "nelkaconv output"

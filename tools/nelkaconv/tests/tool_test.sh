@@ -153,6 +153,18 @@ if [ "$windows" -eq 0 ]; then
     nk -t utf-8 big.sjis 2>err | head -c 10 >/dev/null
     [ "${PIPESTATUS[0]}" -eq 141 ] || fail "a closed pipe: status ${PIPESTATUS[0]}"
     [ ! -s err ] || { fail "a closed pipe was reported:"; cat err; }
+else
+    # Windows has no SIGPIPE: a closed pipe is a failed write, said as such.
+    nk big.sjis 2>err | head -c 10 >/dev/null
+    [ "${PIPESTATUS[0]}" -eq 1 ] || fail "closed pipe: status ${PIPESTATUS[0]}"
+    grep -q "writing standard output: Broken pipe" err || { fail "closed pipe not said:"; cat err; }
 fi
+# A directory in place of a file, in the same words on every platform.
+mkdir -p folder
+expect_failure 1 "folder: Is a directory" "a directory as input" -- folder
+nk <folder >/dev/null 2>err
+[ $? -eq 1 ] && grep -q "reading standard input: Is a directory" err ||
+    { fail "a directory as standard input:"; cat err; }
+expect_failure 1 "folder: Is a directory" "a directory as output" -- -o folder sample.sjis
 
 finish "nelkaconv tool"
