@@ -19,13 +19,15 @@ Node's TextDecoder('euc-jp') where Node is present, for decoding.
     unicode_codecs_test.py FILTER
 """
 import codecs
-import ctypes
-import ctypes.util
 import json
+import os
 import re
 import shutil
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "encodings"))
+from glibc_iconv import Iconv  # noqa: E402
 
 SJIS_LEADS = list(range(0x81, 0xA0)) + list(range(0xE0, 0xFD))
 EUC_BYTES = range(0xA1, 0xFF)
@@ -38,34 +40,6 @@ def fail(message):
     FAILURES.append(message)
 
 
-class Iconv:
-    def __init__(self):
-        libc = ctypes.CDLL(ctypes.util.find_library("c"))
-        libc.iconv_open.restype = ctypes.c_void_p
-        libc.iconv_open.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
-        libc.iconv.restype = ctypes.c_size_t
-        libc.iconv.argtypes = [ctypes.c_void_p] * 5
-        libc.iconv_close.argtypes = [ctypes.c_void_p]
-        self.libc = libc
-
-    def convert(self, source, target, data):
-        libc = self.libc
-        cd = libc.iconv_open(target.encode(), source.encode())
-        src = ctypes.create_string_buffer(data, len(data) + 1)
-        dst = ctypes.create_string_buffer(len(data) * 8 + 16)
-        src_at, src_left = ctypes.c_void_p(ctypes.addressof(src)), ctypes.c_size_t(len(data))
-        dst_at, dst_left = ctypes.c_void_p(ctypes.addressof(dst)), ctypes.c_size_t(len(dst))
-        failed = ctypes.c_size_t(-1).value
-        done = libc.iconv(cd, ctypes.byref(src_at), ctypes.byref(src_left),
-                          ctypes.byref(dst_at), ctypes.byref(dst_left)) != failed
-        done = done and libc.iconv(cd, None, None, ctypes.byref(dst_at),
-                                   ctypes.byref(dst_left)) != failed
-        libc.iconv_close(cd)
-        if not done or src_left.value:
-            return None
-        return dst.raw[:len(dst) - dst_left.value] or None
-
-
 ICONV = Iconv()
 
 
@@ -75,7 +49,7 @@ def ms_decode(data):
 
 
 def ms_encode(text):
-    return ICONV.convert("UTF-32LE", "EUC-JP-MS", text.encode("utf-32-le"))
+    return ICONV.convert("UTF-32LE", "EUC-JP-MS", text.encode("utf-32-le")) or None
 
 
 def python_decoder(codec):
