@@ -56,10 +56,15 @@ expect_failure 1 "kept.txt is left as it was" "a missing input with -o" -- \
 [ "$(cat kept.txt)" = old ] || fail "a missing input let -o replace OUT"
 
 # An output directory the user may not write to.
-if [ "$windows" -eq 0 ]; then
+# As root the command runs as nobody, who may not reach the build tree (its
+# program, library and this work directory) below a private folder, such as
+# one that mktemp -d makes: then the case cannot be made.
+as_user=()
+[ "$(id -u)" -eq 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+if [ "$windows" -eq 0 ] && ! "${as_user[@]}" "${tool[@]}" -t euc-jp sample.sjis >/dev/null 2>&1; then
+    echo "skipped: a read-only output directory (user 65534 cannot convert here)"
+elif [ "$windows" -eq 0 ]; then
     mkdir locked && echo old >locked/out.txt && chmod 555 locked
-    as_user=()
-    [ "$(id -u)" -eq 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     "${as_user[@]}" "${tool[@]}" -o locked/out.txt sample.sjis 2>err
     [ $? -eq 1 ] && grep -q "creating a file in locked/: Permission denied" err ||
         { fail "a read-only output directory:"; cat err; }
