@@ -322,4 +322,189 @@ class NELKACONV_API CharsetStreamUtf8In : public CharsetStream {
 #pragma GCC diagnostic pop
 #endif
 
+/*
+ * Unicode, directly: CharsetTranscoder converts between any two encodings of
+ * NelkaEncoding, the Japanese charsets (each under two mappings) and the
+ * Unicode forms, through Unicode code points and never through Shift_JIS.
+ * The classes above stay as they are; this one is beside them.
+ *
+ * The mappings, each exactly as a reference codec has it:
+ * - EncodingShiftJis: code page 932 (Python's cp932), as the UTF-8
+ *   converters above.
+ * - EncodingEucJp: glibc iconv's EUC-JP-MS: code page 932's code points on
+ *   the JIS X 0208 rows, JIS X 0212 by SS3 (8F B0 A1 is U+4E02), half-width
+ *   katakana by SS2, the C1 controls as single bytes. Browsers' euc-jp
+ *   (Node's TextDecoder) decodes alike.
+ * - EncodingIso2022jp: the pairs of EncodingEucJp (an ISO-2022-JP pair plus
+ *   0x8080 is the EUC-JP pair). It decodes ESC ( B, ESC ( J (ASCII here),
+ *   ESC $ @, ESC $ B, ESC ( I and ESC $ ( D (JIS X 0212); it encodes ASCII
+ *   and JIS X 0208 (NEC's row 13 included, as Windows mail programs write
+ *   it) under ESC $ B, and returns to ASCII before CR and LF and at the end
+ *   of the text. Half-width katakana are widened to full-width, a following
+ *   sound mark joined where a joined form exists (ｶﾞ is ガ, ｳﾞ is ヴ),
+ *   unless NelkaHankakuKana keeps them under ESC ( I; JIS X 0212 goes under
+ *   ESC $ ( D only with NelkaJisX0212. ESC, SO and SI have no form in it
+ *   (they would act as escapes).
+ * - EncodingShiftJisJis, EncodingEucJpJis, EncodingIso2022jpJis: the JIS
+ *   standard's convention, exactly Python's shift_jis, euc_jp and iso2022_jp
+ *   codecs (and iconv's SHIFT_JIS, EUC-JP, ISO-2022-JP): A1 C1 (Shift_JIS
+ *   81 60) is U+301C where code page 932 has U+FF5E, no vendor rows, and
+ *   under ESC ( J the bytes 5C and 7E are U+00A5 and U+203E.
+ *   EncodingIso2022jp1 is EncodingIso2022jpJis with JIS X 0212 both ways
+ *   (Python's iso2022_jp_1). Under the convention, ESC ( I is decoded only
+ *   with NelkaHankakuKana (Python's iso2022_jp_ext).
+ * - EncodingUtf8, EncodingUtf16LE, EncodingUtf16BE: a surrogate pair is one
+ *   code point; a lone surrogate is malformed. A byte order mark is a
+ *   character (U+FEFF) like any other. EncodingUtf16 reads a byte order mark
+ *   (and drops it) to choose the order, little-endian without one, and
+ *   writes one and little-endian.
+ *
+ * What cannot be converted, the same in every direction:
+ * - A malformed unit of input becomes one U+FFFD (the geta mark 〓 in a
+ *   Japanese charset). A lead byte followed by a byte that cannot be its
+ *   trail is a unit alone, and that byte is decoded anew: no unit swallows a
+ *   byte that can start a character (an ASCII byte above all). UTF-8 is cut
+ *   into maximal ill-formed subsequences, as Unicode recommends. This is the
+ *   WHATWG Encoding Standard's rule; where Python's codecs differ from it,
+ *   the library follows them (a Shift_JIS or EUC-JP lead byte and an 8-bit
+ *   byte that make no character are two units; in ISO-2022-JP an ESC that
+ *   starts no escape sequence is the control U+001B, and C0 controls are
+ *   text in every mode).
+ * - A code point without a form in the output charset becomes the geta mark
+ *   (NelkaUnmappableMark), or one `?` (NelkaUnmappableQuestion).
+ * - NelkaStopAtProblem stops the conversion before the first malformed unit
+ *   or unmappable character instead: the object writes nothing for it, and
+ *   from then on consumes nothing (Stopped).
+ * - Each is counted, malformed units and unmappable characters apart, with
+ *   the input offset of the first of each (GetProblems).
+ */
+enum NelkaEncoding : int {
+    EncodingUnknown = -1,
+    EncodingShiftJis = 0,
+    EncodingEucJp = 1,
+    EncodingIso2022jp = 2,
+    EncodingShiftJisJis = 3,
+    EncodingEucJpJis = 4,
+    EncodingIso2022jpJis = 5,
+    EncodingIso2022jp1 = 6,
+    EncodingUtf8 = 7,
+    EncodingUtf16LE = 8,
+    EncodingUtf16BE = 9,
+    EncodingUtf16 = 10
+};
+
+/* CharsetTranscoder's options, or-ed together; 0 is the defaults. */
+enum NelkaOptions : int {
+    NelkaUnmappableMark = 0,     /* the geta mark for what has no form */
+    NelkaUnmappableQuestion = 1, /* one `?` for it instead */
+    NelkaStopAtProblem = 2,      /* stop before the first problem */
+    NelkaJisX0212 = 4,           /* ISO-2022-JP output: JIS X 0212 under ESC $ ( D */
+    NelkaHankakuKana = 8         /* ISO-2022-JP: half-width katakana under ESC ( I */
+};
+
+/* What a conversion could not convert so far. An offset counts input bytes
+ * from the start of the object's first text; -1 is none. */
+struct NelkaProblems {
+    unsigned int malformed;  /* malformed units of input */
+    unsigned int unmappable; /* code points without a form in the output */
+    long long firstMalformed;
+    long long firstUnmappable;
+};
+
+/*
+ * The encoding of a name, in any letter case: the names and aliases that
+ * the nelkaconv command takes ("shift_jis", "cp932", "windows-31j",
+ * "euc-jp", "eucjp-ms", "iso-2022-jp", "utf-8", "utf-16", ...), or
+ * EncodingUnknown. EncodingName gives an encoding's own name (a static
+ * string), or a null pointer for a value that names none.
+ */
+NELKACONV_API NelkaEncoding FindEncoding(const char *name);
+NELKACONV_API const char *EncodingName(NelkaEncoding encoding);
+
+/* The line ends DetectEncoding found, or-ed together. */
+enum NelkaLineEnds : int { LineEndLf = 1, LineEndCrLf = 2, LineEndCr = 4 };
+
+/* What DetectEncoding tells of a text. */
+struct NelkaDetection {
+    int encoding;  /* a NelkaEncoding: EncodingUnknown for binary data */
+    int ascii;     /* nonzero: 7-bit bytes without escapes, which every
+                      encoding but UTF-16 reads alike (encoding is then
+                      EncodingUtf8) */
+    int bomLength; /* bytes of the byte order mark the text opens with */
+    int lineEnds;  /* NelkaLineEnds */
+};
+
+/*
+ * Detects the encoding of the srcLen bytes at src: UTF-16 by its byte order
+ * mark; UTF-8 by its byte order mark, or when the bytes are well-formed
+ * UTF-8 with at least one multi-byte character; binary when they hold NUL
+ * bytes or control bytes that no text holds; ISO-2022-JP when an escape
+ * sequence designates one of its charsets; else Shift_JIS or EUC-JP as the
+ * bytes decide (the code page 932 mappings). `last` says that the text ends
+ * with these bytes, so that a character cut by their end is malformed.
+ */
+NELKACONV_API void DetectEncoding(const unsigned char *src, int srcLen, bool last,
+                                  NelkaDetection *detection);
+
+/*
+ * A conversion from one NelkaEncoding to another, in the calling contract
+ * written at CharsetStream (pieces of any size, a cut character held and
+ * completed by the next call, the output reserve, the terminating zero),
+ * with three differences: Finish ends the text, problems are counted, and
+ * NelkaStopAtProblem may stop the conversion. The object is plain data: copy
+ * it by assignment or memcpy to copy the conversion in progress; the library
+ * allocates nothing.
+ */
+class NELKACONV_API CharsetTranscoder {
+  public:
+    static const int OutputReserve = 12;
+
+    /* An unknown encoding (or option bit) makes an object that converts
+     * nothing: IsValid is false and the object is Stopped from the start. */
+    CharsetTranscoder(NelkaEncoding from, NelkaEncoding to, int options);
+
+    bool IsValid() const;
+
+    /* Converts as CharsetStreamOut::Convert does, without a charset
+     * argument: returns the input bytes consumed, writes the output and a
+     * zero, and stores in `written` (unless null) the bytes before the zero.
+     * Once Stopped, it consumes nothing and writes only the zero. */
+    int Convert(const unsigned char *src, int srcLen, unsigned char *dst, int dstSize,
+                int *written);
+
+    /*
+     * Ends the text: a character cut by its end becomes a malformed unit,
+     * a half-width katakana held for a sound mark is written, and ISO-2022-JP
+     * output returns to ASCII. Writes that and a zero; false, writing nothing,
+     * when dstSize < OutputReserve (every end fits in a buffer of that size).
+     * The object is then ready for a new text; the counts go on.
+     */
+    bool Finish(unsigned char *dst, int dstSize, int *written);
+
+    /* Input bytes held for the next call (the start of a character or an
+     * escape sequence). A half-width katakana waiting for a sound mark is not
+     * among them: only Finish writes it. */
+    int PendingInputBytes() const;
+
+    /* True after NelkaStopAtProblem stopped it, or when it is not valid. */
+    bool Stopped() const;
+
+    /* Stores the counts so far; problems may not be null. */
+    void GetProblems(NelkaProblems *problems) const;
+
+  private:
+    /* The layout is the same under every compiler of a platform (56 bytes,
+     * the 64-bit members at multiples of 8), so hosts of either Windows ABI
+     * share it. */
+    long long offset_; /* input bytes since construction */
+    NelkaProblems problems_;
+    unsigned char from_, to_, options_, flags_;
+    unsigned char held_[12]; /* the input bytes of a cut character or escape */
+    unsigned char heldCount_;
+    unsigned char inMode_;  /* the ISO-2022-JP input mode */
+    unsigned char outMode_; /* the ISO-2022-JP output mode */
+    unsigned char reserved_;
+    unsigned int heldKana_; /* a half-width katakana waiting for a sound mark */
+};
+
 #endif
