@@ -3,6 +3,7 @@
 #ifndef NELKACONV_TOOL_CONVERT_H
 #define NELKACONV_TOOL_CONVERT_H
 
+#include "auto_detect.h"
 #include "options.h"
 #include "sink.h"
 
@@ -21,9 +22,9 @@ struct InputOutcome {
 InputOutcome ConvertInput(FILE *input, const std::string &label, Sink &output,
                           const Options &options);
 
-// The input's charset, as -f auto would choose it; false after a read error,
-// which is said.
-bool DetectInput(FILE *input, const std::string &label, NelkaCharset &charset);
+// The input's encoding, as -f auto would choose it; false after a read
+// error, which is said.
+bool DetectInput(FILE *input, const std::string &label, Detection &detection);
 
 } // namespace tool
 

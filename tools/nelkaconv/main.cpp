@@ -87,12 +87,12 @@ int detect(const tool::Options &options) {
         tool::Guess guess;
         if (!input.Opened() ||
             !(options.guess ? tool::GuessInput(input.File(), input.Label(), guess)
-                            : tool::DetectInput(input.File(), input.Label(), guess.charset))) {
+                            : tool::DetectInput(input.File(), input.Label(), guess.detection))) {
             status = ExitFailure;
             continue;
         }
-        std::printf("%s: %s%s\n", input.Label().c_str(), tool::CharsetName(guess.charset),
-                    guess.Notes().c_str());
+        std::printf("%s: %s%s\n", input.Label().c_str(), guess.Name(),
+                    options.guess ? guess.Notes().c_str() : "");
     }
     return finishStandardOutput(status);
 }
@@ -120,6 +120,8 @@ int convert(const tool::Options &options) {
     int status = ExitSuccess;
     bool inputsRead = true;
     startOutput(sink, options);
+    // UTF-16's byte order mark starts the output, not each input.
+    tool::Options each = options;
     for (const std::string &name : inputNames(options)) {
         if (sink.Failed())
             break;
@@ -129,7 +131,9 @@ int convert(const tool::Options &options) {
             continue;
         }
         const tool::InputOutcome converted =
-            tool::ConvertInput(input.File(), input.Label(), sink, options);
+            tool::ConvertInput(input.File(), input.Label(), sink, each);
+        if (each.to == EncodingUtf16)
+            each.to = EncodingUtf16LE;
         if (converted.Failed())
             status = ExitFailure;
         inputsRead = inputsRead && !converted.readFailed;
