@@ -105,6 +105,12 @@ export function bind(wasm, platform) {
         return bits;
     }
 
+    // Malformed and unmappable so far, of the object in the slot.
+    function problemTotal() {
+        exports.nk_problems(STATE, PROBLEMS);
+        return i32(PROBLEMS) + i32(PROBLEMS + 4);
+    }
+
     // One conversion in progress: the library's object, kept here between
     // calls, and the text it is at.
     class Conversion {
@@ -144,10 +150,14 @@ export function bind(wasm, platform) {
                 }
             }
             if (last && !stopped) {
+                // Finish ends the text even when what it held is a problem, so
+                // a stop there shows only in the counts.
+                const watch = (this.options & Options.stopAtProblem) !== 0;
+                const before = watch ? problemTotal() : 0;
                 exports.nk_finish(STATE, output, outputSize, WRITTEN);
                 const written = i32(WRITTEN);
                 if (written > 0) sink(heap().subarray(output, output + written));
-                stopped = exports.nk_stopped(STATE) !== 0;
+                stopped = exports.nk_stopped(STATE) !== 0 || (watch && problemTotal() !== before);
             }
             this.state.set(heap().subarray(STATE, STATE + TRANSCODER_SIZE));
             return !stopped;
