@@ -109,7 +109,19 @@ export class EncoderStream {
     readonly encoder: Encoder;
 }
 
-/** Node only: a Transform from bytes to strings. */
-export function createDecodeStream(charset: Charset, options?: DecoderOptions): import('node:stream').Transform;
+/**
+ * Node's stream.Transform, as far as these declarations need it, so that they
+ * need no Node types in a browser project.
+ */
+export interface NodeTransform {
+    pipe<T>(destination: T, options?: { end?: boolean }): T;
+    write(chunk: unknown, callback?: (error?: Error | null) => void): boolean;
+    end(chunk?: unknown): this;
+    on(event: string, listener: (...args: any[]) => void): this;
+    [Symbol.asyncIterator](): AsyncIterator<unknown>;
+}
+
+/** Node only: a Transform from bytes to strings (UTF-8 unless the reader sets another encoding). */
+export function createDecodeStream(charset: Charset, options?: DecoderOptions): NodeTransform;
 /** Node only: a Transform from strings to bytes. */
-export function createEncodeStream(charset: Charset, options?: EncoderOptions): import('node:stream').Transform;
+export function createEncodeStream(charset: Charset, options?: EncoderOptions): NodeTransform;
