@@ -23,7 +23,7 @@ compile() { # compile NAME FLAG...
     local name=$1
     shift
     clang-14 --target=wasm32-wasi --sysroot=/usr -isystem /usr/include/wasm32-wasi/c++/v1 \
-        -std=c++20 -O2 -fno-exceptions -fno-rtti -DNELKACONV_BUILD \
+        -std=c++20 -O3 -fno-exceptions -fno-rtti -DNELKACONV_BUILD \
         -I"$root/charset/include" -I"$root/charset" "$@" \
         -nostartfiles -Wl,--no-entry -Wl,--gc-sections -Wl,--strip-debug \
         "${exports[@]/#/-Wl,--export=}" -L/usr/lib/wasm32-wasi \
