@@ -311,6 +311,18 @@ TranscodedText transcode(NelkaEncoding from, NelkaEncoding to, const Bytes &text
     return result;
 }
 
+// The library's own output for the text in one call.
+Bytes libraryOutput(NelkaEncoding from, NelkaEncoding to, const Bytes &text) {
+    CharsetTranscoder transcoder(from, to, 0);
+    Bytes out(text.size() * 8 + 64);
+    int written = 0, end = 0;
+    transcoder.Convert(text.data(), static_cast<int>(text.size()), out.data(),
+                       static_cast<int>(out.size()), &written);
+    transcoder.Finish(out.data() + written, static_cast<int>(out.size()) - written, &end);
+    out.resize(static_cast<std::size_t>(written + end));
+    return out;
+}
+
 TEST(Transcoding, FindsTheFirstProblemWhateverThePieces) {
     const std::pair<NelkaEncoding, NelkaEncoding> pairs[] = {
         {EncodingUtf8, EncodingShiftJis},    {EncodingUtf8, EncodingIso2022jpJis},
@@ -328,6 +340,9 @@ TEST(Transcoding, FindsTheFirstProblemWhateverThePieces) {
                 const std::string what = "from " + std::to_string(from) + " to " +
                                          std::to_string(to) + (omit ? ", omitted" : "");
                 EXPECT_EQ(whole.output, pieces.output) << what;
+                if (!omit) {
+                    EXPECT_EQ(whole.output, libraryOutput(from, to, text)) << what;
+                }
                 ASSERT_EQ(whole.problems, pieces.problems) << what;
                 if (whole.problems == 0)
                     continue;
