@@ -91,7 +91,7 @@ InputOutcome ConvertInput(FILE *input, const std::string &label, Sink &output,
             if (detection.Binary()) {
                 Complain(label + ": binary data (a NUL byte, or a control byte that no text "
                                  "holds); -f converts it all the same");
-                result.problems = true;
+                result.binary = true;
                 return result;
             }
             const NelkaEncoding from = detection.Encoding();

@@ -14,9 +14,10 @@ namespace tool {
 
 struct InputOutcome {
     bool readFailed = false;  // said on standard error
+    bool binary = false;      // -f auto found binary data and converted none of it: said
     bool writeFailed = false; // said by the sink
     bool problems = false;    // malformed or unconvertible text, said on standard error
-    bool Failed() const { return readFailed || writeFailed || problems; }
+    bool Failed() const { return readFailed || binary || writeFailed || problems; }
 };
 
 InputOutcome ConvertInput(FILE *input, const std::string &label, Sink &output,

@@ -118,7 +118,7 @@ int convert(const tool::Options &options) {
     tool::Sink sink(file ? file->Stream() : stdout,
                     options.output ? *options.output : "standard output");
     int status = ExitSuccess;
-    bool inputsRead = true;
+    bool inputsRead = true, inputsText = true;
     startOutput(sink, options);
     // UTF-16's byte order mark starts the output, not each input.
     tool::Options each = options;
@@ -137,6 +137,7 @@ int convert(const tool::Options &options) {
         if (converted.Failed())
             status = ExitFailure;
         inputsRead = inputsRead && !converted.readFailed;
+        inputsText = inputsText && !converted.binary;
         if (converted.writeFailed)
             break;
     }
@@ -148,6 +149,10 @@ int convert(const tool::Options &options) {
         return ExitFailure;
     if (!inputsRead) {
         tool::Complain(*options.output + " is left as it was, as an input could not be read");
+        return ExitFailure;
+    }
+    if (!inputsText) {
+        tool::Complain(*options.output + " is left as it was, as an input is binary data");
         return ExitFailure;
     }
     if (int error = 0; !file->Commit(error)) {
@@ -181,10 +186,10 @@ int convertInPlace(const tool::Options &options) {
         converted.writeFailed = converted.writeFailed || sink.Failed();
         input.Close();
         // Problems the user accepted are still said, but are no failure.
-        if (converted.Failed() &&
-            !(options.acceptReplacements && !converted.readFailed && !converted.writeFailed))
+        if (converted.Failed() && !(options.acceptReplacements && !converted.readFailed &&
+                                    !converted.binary && !converted.writeFailed))
             status = ExitFailure;
-        if (converted.readFailed || converted.writeFailed) {
+        if (converted.readFailed || converted.binary || converted.writeFailed) {
             tool::Complain(name + " is left as it was");
         } else if (converted.problems && !options.acceptReplacements) {
             tool::Complain(name +

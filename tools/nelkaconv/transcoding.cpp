@@ -17,7 +17,7 @@ constexpr unsigned char Utf16BeReplacement[] = {0xFF, 0xFD};
 constexpr unsigned char ShiftJisGeta[] = {0x81, 0xAC};
 constexpr unsigned char EucJpGeta[] = {0xA2, 0xAE};
 constexpr unsigned char Iso2022jpGeta[] = {0x22, 0x2E};
-constexpr unsigned char ToJisX0208[] = {0x1B, '$', 'B'};
+constexpr unsigned char Esc = 0x1B;
 
 std::span<const unsigned char> replacementIn(NelkaEncoding to) {
     switch (to) {
@@ -133,28 +133,58 @@ std::size_t Transcoding::run(CharsetTranscoder &t, const unsigned char *src, std
     return written;
 }
 
-// Where what the output writes for a problem starts in the bytes one input
-// byte made: ISO-2022-JP output may switch to JIS X 0208 for it first.
-std::size_t Transcoding::replacementStart(const unsigned char *out, std::size_t size) const {
-    return isIso2022jp(to_) && size >= sizeof ToJisX0208 &&
-                   std::equal(std::begin(ToJisX0208), std::end(ToJisX0208), out)
-               ? sizeof ToJisX0208
-               : 0;
+// Where the marks for a problem start in the bytes one input byte made:
+// first, but for ISO-2022-JP output, which may escape to JIS X 0208 for them
+// and may first write a half-width katakana that waited for a sound mark;
+// `size` when there is none. `twoByte` says whether ISO-2022-JP output is
+// in a two-byte set before these bytes, and becomes whether it is after.
+std::size_t Transcoding::replacementStart(const unsigned char *out, std::size_t size,
+                                          bool &twoByte) const {
+    if (!isIso2022jp(to_))
+        return 0;
+    std::size_t found = size;
+    for (std::size_t i = 0; i < size;) {
+        if (out[i] == Esc && i + 2 < size) {
+            twoByte = out[i + 1] == '$';
+            i += twoByte && out[i + 2] == '(' ? 4 : 3;
+        } else if (twoByte && i + 1 < size) {
+            if (found == size && out[i] == Iso2022jpGeta[0] && out[i + 1] == Iso2022jpGeta[1])
+                found = i;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return found;
+}
+
+// Whether `count` bytes from `at` on, in the bytes one input byte made,
+// are `marks` marks.
+bool Transcoding::marksAt(const unsigned char *out, std::size_t at, std::size_t count,
+                          std::uint64_t marks) const {
+    const std::size_t size = replacement_.size();
+    if (count < at || count - at < marks * size)
+        return false;
+    for (std::uint64_t k = 0; k < marks; ++k)
+        if (!std::equal(replacement_.begin(), replacement_.end(), out + at + k * size))
+            return false;
+    return true;
 }
 
 // The piece again a byte at a time, dropping what each byte's call wrote
-// for the problems it met: their marks come first, before the character of
-// a byte that a malformed unit did not take.
-std::size_t Transcoding::runByBytes(CharsetTranscoder &t, std::span<const unsigned char> piece) {
+// for the problems it met: their marks, before the character of a byte that
+// a malformed unit did not take.
+std::size_t Transcoding::runByBytes(CharsetTranscoder &t, std::span<const unsigned char> piece,
+                                    bool &twoByte) {
     std::size_t written = 0;
     for (std::size_t i = 0; i < piece.size(); ++i) {
         const std::uint64_t before = countOf(t);
         std::size_t count = run(t, piece.data() + i, 1, written);
         const std::uint64_t met = countOf(t) - before;
         unsigned char *const out = output_.data() + written;
-        const std::size_t at = replacementStart(out, count);
-        const std::size_t marks = static_cast<std::size_t>(met) * replacement_.size();
-        if (met != 0 && count - at >= marks) {
+        const std::size_t at = replacementStart(out, count, twoByte);
+        if (met != 0 && marksAt(out, at, count, met)) {
+            const std::size_t marks = static_cast<std::size_t>(met) * replacement_.size();
             std::copy(out + at + marks, out + count, out + at);
             count -= marks;
         }
@@ -194,34 +224,37 @@ void Transcoding::describe(const CharsetTranscoder &t, std::span<const unsigned 
 
 std::span<const unsigned char> Transcoding::Convert(std::span<const unsigned char> piece) {
     const CharsetTranscoder before = transcoder_;
+    const bool twoByteBefore = twoByteOut_;
     const std::uint64_t problemsBefore = Problems();
     std::size_t written = run(transcoder_, piece.data(), piece.size(), 0);
+    replacementStart(output_.data(), written, twoByteOut_);
     if (Problems() != problemsBefore && (omitReplaced_ || problemsBefore == 0)) {
         const std::vector<unsigned char> output(output_.begin(), output_.begin() + written);
         if (problemsBefore == 0) {
             // Again from the object as it was, until the problem shows.
             CharsetTranscoder again = before;
+            bool twoByte = twoByteBefore;
             const std::uint64_t carriedBefore = countOf(again);
             for (std::size_t i = 0; i < piece.size(); ++i) {
                 const std::size_t count = run(again, piece.data() + i, 1, written);
+                const unsigned char *const out = output_.data() + written;
+                const std::size_t at = replacementStart(out, count, twoByte);
                 const std::uint64_t met = countOf(again) - carriedBefore;
                 if (met == 0)
                     continue;
                 // The byte is part of the unit unless the call also wrote what
                 // that byte made, or holds it.
-                const unsigned char *const out = output_.data() + written;
-                const std::size_t at = replacementStart(out, count);
-                const bool takesByte =
-                    met == 1 && again.PendingInputBytes() == 0 &&
-                    count - at == replacement_.size() &&
-                    std::equal(replacement_.begin(), replacement_.end(), out + at);
+                const bool takesByte = met == 1 && again.PendingInputBytes() == 0 &&
+                                       count - at == replacement_.size() &&
+                                       marksAt(out, at, count, 1);
                 describe(again, piece, i + (takesByte ? 1 : 0));
                 break;
             }
         }
         if (omitReplaced_) {
             transcoder_ = before;
-            written = runByBytes(transcoder_, piece);
+            twoByteOut_ = twoByteBefore;
+            written = runByBytes(transcoder_, piece, twoByteOut_);
         } else {
             std::copy(output.begin(), output.end(), output_.begin());
         }
@@ -242,16 +275,15 @@ std::span<const unsigned char> Transcoding::Finish() {
     if (Problems() != problemsBefore) {
         if (problemsBefore == 0)
             describe(transcoder_, {}, 0);
-        if (omitReplaced_ && written >= replacement_.size() && held != 0) {
-            const std::size_t at = replacementStart(output_.data(), written);
-            if (written - at >= replacement_.size()) {
-                std::copy(output_.begin() + static_cast<std::ptrdiff_t>(at + replacement_.size()),
-                          output_.begin() + static_cast<std::ptrdiff_t>(written),
-                          output_.begin() + static_cast<std::ptrdiff_t>(at));
-                written -= replacement_.size();
-            }
+        const std::size_t at = replacementStart(output_.data(), written, twoByteOut_);
+        if (omitReplaced_ && held != 0 && marksAt(output_.data(), at, written, 1)) {
+            std::copy(output_.begin() + static_cast<std::ptrdiff_t>(at + replacement_.size()),
+                      output_.begin() + static_cast<std::ptrdiff_t>(written),
+                      output_.begin() + static_cast<std::ptrdiff_t>(at));
+            written -= replacement_.size();
         }
     }
+    twoByteOut_ = false; // each text ends in ASCII
     return finishOutput(written);
 }
 

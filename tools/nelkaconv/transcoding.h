@@ -78,8 +78,11 @@ class Transcoding {
     std::uint64_t countOf(const CharsetTranscoder &t) const;
     std::size_t run(CharsetTranscoder &t, const unsigned char *src, std::size_t size,
                     std::size_t at);
-    std::size_t runByBytes(CharsetTranscoder &t, std::span<const unsigned char> piece);
-    std::size_t replacementStart(const unsigned char *out, std::size_t size) const;
+    std::size_t runByBytes(CharsetTranscoder &t, std::span<const unsigned char> piece,
+                           bool &twoByte);
+    std::size_t replacementStart(const unsigned char *out, std::size_t size, bool &twoByte) const;
+    bool marksAt(const unsigned char *out, std::size_t at, std::size_t count,
+                 std::uint64_t marks) const;
     void describe(const CharsetTranscoder &t, std::span<const unsigned char> piece,
                   std::size_t end);
     std::span<const unsigned char> finishOutput(std::size_t size);
@@ -96,6 +99,7 @@ class Transcoding {
     LineEnds lineEnds_;
     LineEnd lineEnd_;
     std::span<const unsigned char> replacement_; // what the output writes for a problem
+    bool twoByteOut_ = false;                    // ISO-2022-JP output is in a two-byte set
     TranscodingProblem first_;
     std::vector<unsigned char> tail_; // the last input bytes, which a held unit began with
     std::vector<unsigned char> output_, lineOutput_;

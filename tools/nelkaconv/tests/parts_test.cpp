@@ -311,6 +311,18 @@ TranscodedText transcode(NelkaEncoding from, NelkaEncoding to, const Bytes &text
     return result;
 }
 
+// The library's own output for the text in one call.
+Bytes libraryOutput(NelkaEncoding from, NelkaEncoding to, const Bytes &text) {
+    CharsetTranscoder transcoder(from, to, 0);
+    Bytes out(text.size() * 8 + 64);
+    int written = 0, end = 0;
+    transcoder.Convert(text.data(), static_cast<int>(text.size()), out.data(),
+                       static_cast<int>(out.size()), &written);
+    transcoder.Finish(out.data() + written, static_cast<int>(out.size()) - written, &end);
+    out.resize(static_cast<std::size_t>(written + end));
+    return out;
+}
+
 TEST(Transcoding, FindsTheFirstProblemWhateverThePieces) {
     const std::pair<NelkaEncoding, NelkaEncoding> pairs[] = {
         {EncodingUtf8, EncodingShiftJis},    {EncodingUtf8, EncodingIso2022jpJis},
@@ -328,6 +340,9 @@ TEST(Transcoding, FindsTheFirstProblemWhateverThePieces) {
                 const std::string what = "from " + std::to_string(from) + " to " +
                                          std::to_string(to) + (omit ? ", omitted" : "");
                 EXPECT_EQ(whole.output, pieces.output) << what;
+                if (!omit) {
+                    EXPECT_EQ(whole.output, libraryOutput(from, to, text)) << what;
+                }
                 ASSERT_EQ(whole.problems, pieces.problems) << what;
                 if (whole.problems == 0)
                     continue;
@@ -379,6 +394,16 @@ TEST(Transcoding, DescribesTheFirstProblem) {
         {EncodingUtf8, EncodingShiftJisJis, "\xef\xbd\x9e", 0, 1, {0xEF, 0xBD, 0x9E}, false},
         // Cut by the end of the text.
         {EncodingUtf8, EncodingUtf16LE, "ab\xe3\x81", 2, 1, {0xE3, 0x81}, true},
+        // After a half-width katakana that waited for a sound mark, which the
+        // same call writes first.
+        {EncodingUtf8, EncodingIso2022jp, "\xef\xbd\xb6\xff", 3, 1, {0xFF}, true},
+        {EncodingUtf8,
+         EncodingIso2022jp,
+         "\xef\xbd\xb6\xf0\x9f\x98\x80",
+         3,
+         1,
+         {0xF0, 0x9F, 0x98, 0x80},
+         false},
     };
     for (const auto &c : cases) {
         const Bytes text(c.text.begin(), c.text.end());
@@ -390,6 +415,41 @@ TEST(Transcoding, DescribesTheFirstProblem) {
         EXPECT_EQ(Bytes(first.bytes.begin(), first.bytes.begin() + first.length), c.bytes)
             << c.text;
         EXPECT_EQ(first.malformed, c.malformed) << c.text;
+    }
+}
+
+// --omit-invalid drops the marks alone, wherever the output writes them.
+TEST(Transcoding, LeavesOutOnlyTheMarks) {
+    struct Case {
+        NelkaEncoding from, to;
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {EncodingUtf8, EncodingShiftJis,
+         "a\xff\xf0\x9f\x98\x80"
+         "b\n",
+         "ab\n"},
+        {EncodingUtf8, EncodingUtf16BE, "a\xff", std::string("\0a", 2)},
+        {EncodingEucJp, EncodingUtf8, "x\xa4 y", "x y"},
+        {EncodingUtf8, EncodingIso2022jp, "\xe6\x97\xa5\xff\n", "\x1b$BF|\x1b(B\n"},
+        {EncodingUtf8, EncodingIso2022jp, "a\xff\xe6\x97\xa5", "a\x1b$BF|\x1b(B"},
+        // The katakana comes out with the mark of the problem after it.
+        {EncodingUtf8, EncodingIso2022jp, "\xef\xbd\xb6\xff\n", "\x1b$B%+\x1b(B\n"},
+        {EncodingUtf8, EncodingIso2022jp, "\xef\xbd\xb6\xe3\x81", "\x1b$B%+\x1b(B"},
+        // A geta mark of the text stays.
+        {EncodingUtf8, EncodingShiftJis, "\xe3\x80\x93\xff", "\x81\xac"},
+    };
+    for (const auto &c : cases) {
+        const Bytes text(c.text.begin(), c.text.end());
+        for (const bool pieces : {false, true}) {
+            std::vector<std::size_t> cuts{0, text.size()};
+            if (pieces)
+                for (std::size_t i = text.size() - 1; i > 0; --i)
+                    cuts.insert(cuts.begin() + 1, i);
+            const auto result = transcode(c.from, c.to, text, cuts, true);
+            EXPECT_EQ(result.output, Bytes(c.expected.begin(), c.expected.end()))
+                << c.text << (pieces ? ", a byte at a time" : "");
+        }
     }
 }
 

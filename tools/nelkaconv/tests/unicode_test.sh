@@ -105,6 +105,14 @@ for order in le be; do
 done
 expect_failure 1 "zeros.bin: binary data" "binary data with -f auto" -- -t utf-8 zeros.bin
 nk -f utf-8 -t utf-8 zeros.bin | cmp -s - zeros.bin || fail "-f utf-8 did not convert binary data"
+printf 'old\n' >out.txt
+expect_failure 1 "out.txt is left as it was, as an input is binary data" "-o with binary data" \
+    -- -t utf-8 -o out.txt sample.sjis zeros.bin
+printf 'old\n' | cmp -s - out.txt || fail "-o replaced OUT with a binary input's part"
+cp zeros.bin kept.bin
+nk -t utf-8 --in-place --accept-replacements kept.bin 2>err
+[ $? -eq 1 ] && grep -q "kept.bin is left as it was" err || { fail "--in-place on binary data:"; cat err; }
+cmp -s kept.bin zeros.bin || fail "--in-place converted binary data"
 
 # Problems: counted by the library, the first with its offset, line, bytes
 # and kind.
