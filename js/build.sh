@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the npm package into OUT (build/js by default): the library's sources
-# compiled twice for wasm32 (with WebAssembly SIMD and without), the ES modules,
+# compiled for wasm32, the ES modules,
 # the CommonJS entry made from them, the type declarations, the page; then
 # `npm pack` makes OUT/nelkaconv-VERSION.tgz.
 #
@@ -13,25 +13,22 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 out=${1:-$root/build/js}
 package=$out/package
-mkdir -p "$out/objects" "$package/dist"
+rm -rf "$package"
+mkdir -p "$package/dist"
 
 # Every source of the library, as the native build compiles them, and the glue.
 sources=("$root"/charset/*.cpp "$here/wasm/exports.cpp")
 exports=(__heap_base __wasm_call_ctors)
 
-compile() { # compile NAME FLAG...
-    local name=$1
-    shift
-    clang-14 --target=wasm32-wasi --sysroot=/usr -isystem /usr/include/wasm32-wasi/c++/v1 \
-        -std=c++20 -O3 -fno-exceptions -fno-rtti -DNELKACONV_BUILD \
-        -I"$root/charset/include" -I"$root/charset" "$@" \
-        -nostartfiles -Wl,--no-entry -Wl,--gc-sections -Wl,--strip-debug \
-        "${exports[@]/#/-Wl,--export=}" -L/usr/lib/wasm32-wasi \
-        -o "$package/dist/$name" "${sources[@]}"
-}
-compile nelkaconv-simd.wasm -msimd128 &
-compile nelkaconv.wasm &
-wait %1 && wait %2
+# No -msimd128: the library's block code has no WebAssembly SIMD form, and
+# what clang vectorizes of its portable form measured no faster (see the
+# README), so one module, for every engine.
+clang-14 --target=wasm32-wasi --sysroot=/usr -isystem /usr/include/wasm32-wasi/c++/v1 \
+    -std=c++20 -O3 -fno-exceptions -fno-rtti -DNELKACONV_BUILD \
+    -I"$root/charset/include" -I"$root/charset" \
+    -nostartfiles -Wl,--no-entry -Wl,--gc-sections -Wl,--strip-debug \
+    "${exports[@]/#/-Wl,--export=}" -L/usr/lib/wasm32-wasi \
+    -o "$package/dist/nelkaconv.wasm" "${sources[@]}"
 
 cp "$here"/src/*.mjs "$here"/src/index.d.ts "$package/dist/"
 # Node's CommonJS entry: the same modules bundled, with import.meta.url

@@ -26,6 +26,7 @@ const LINE_ENDS = [
 
 export function bind(wasm, platform) {
     const exports = wasm.exports;
+    exports.__wasm_call_ctors?.();
     const memory = exports.memory;
     if (exports.nk_transcoder_size() !== TRANSCODER_SIZE) throw new Error('nelkaconv: the module does not match its JavaScript');
     const base = (exports.__heap_base.value + 15) & ~15;

@@ -1,13 +1,12 @@
 // The package in a page, without a bundler: the module fetched from beside
 // this file before the first export is used (top-level await).
 import { bind } from './api.mjs';
-import { moduleFile, start } from './load.mjs';
 
-const url = new URL(moduleFile, import.meta.url);
+const url = new URL('nelkaconv.wasm', import.meta.url);
 const { instance } = await WebAssembly.instantiateStreaming(fetch(url), {}).catch(async () =>
     WebAssembly.instantiate(await (await fetch(url)).arrayBuffer(), {}),
 );
-const api = bind(start(instance), {});
+const api = bind(instance, {});
 
 export const {
     charsets,

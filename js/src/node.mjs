@@ -3,10 +3,9 @@
 import { readFileSync } from 'node:fs';
 import { Transform } from 'node:stream';
 import { bind } from './api.mjs';
-import { moduleFile, start } from './load.mjs';
 
-const module = new WebAssembly.Module(readFileSync(new URL(moduleFile, import.meta.url)));
-const api = bind(start(new WebAssembly.Instance(module, {})), {
+const module = new WebAssembly.Module(readFileSync(new URL('nelkaconv.wasm', import.meta.url)));
+const api = bind(new WebAssembly.Instance(module, {}), {
     readUtf16: (bytes) => Buffer.from(bytes.buffer, bytes.byteOffset, bytes.byteLength).toString('utf16le'),
     writeUtf16: (string, buffer, at) => Buffer.from(buffer, at, string.length * 2).write(string, 'utf16le'),
 });

@@ -98,7 +98,7 @@ test('detect: charset, ASCII, byte order mark, line ends, binary', () => {
         [bytes(0x61, 0x0a, 0x62, 0x0d, 0x0a), { charset: 'utf-8', ascii: true, bomLength: 0, lineEnds: ['lf', 'crlf'] }],
         [bytes(0x7f, 0x45, 0x4c, 0x46, 0, 0, 0, 1), { charset: null, ascii: false, bomLength: 0, lineEnds: [] }],
     ];
-    for (const [input, expected] of cases) assert.deepEqual({ ...nk.detect(input), ascii: nk.detect(input).ascii && expected.ascii }, expected, hex(input));
+    for (const [input, expected] of cases) assert.deepEqual(nk.detect(input), expected, hex(input));
 });
 
 test('bad arguments: each a clear error', () => {
