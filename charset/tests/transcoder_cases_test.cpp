@@ -28,7 +28,7 @@ struct Case {
     long long firstMalformed;
     unsigned unmappable;
     long long firstUnmappable;
-    bool stopped;
+    bool stopped; // before Finish
 };
 
 std::ostream &operator<<(std::ostream &os, const Case &c) {
@@ -43,8 +43,8 @@ constexpr int Stop = NelkaStopAtProblem, Question = NelkaUnmappableQuestion;
 
 const Case Cases[] = {
     // What the feature was asked for with.
-    {"EucLeadBeforeSpace", Euc, Utf8, 0, "61 62 63 a4 20 78 0a", "61 62 63 EF BF BD 20 78 0A", 1,
-     3, 0, -1, false},
+    {"EucLeadBeforeSpace", Euc, Utf8, 0, "61 62 63 a4 20 78 0a", "61 62 63 EF BF BD 20 78 0A", 1, 3,
+     0, -1, false},
     {"EucJisX0212", Euc, Utf8, 0, "8f b0 a1", "E4 B8 82", 0, -1, 0, -1, false},
     {"Utf8ToEucJisX0212", Utf8, Euc, 0, "C3 80", "8F AA A2", 0, -1, 0, -1, false},
     {"EucWaveDashMicrosoft", Euc, Utf8, 0, "a1 c1", "EF BD 9E", 0, -1, 0, -1, false},
@@ -71,8 +71,7 @@ const Case Cases[] = {
     {"EucSs2BeforeAscii", Euc, Utf8, 0, "8E 41", "EF BF BD 41", 1, 0, 0, -1, false},
     {"EucSs2CutAtTheEnd", Euc, Utf8, 0, "8E", "EF BF BD", 1, 0, 0, -1, false},
     {"EucSs3BeforeAscii", Euc, Utf8, 0, "8F 41", "EF BF BD 41", 1, 0, 0, -1, false},
-    {"EucSs3PairBeforeAscii", Euc, Utf8, 0, "8F B0 41", "EF BF BD EF BF BD 41", 2, 0, 0, -1,
-     false},
+    {"EucSs3PairBeforeAscii", Euc, Utf8, 0, "8F B0 41", "EF BF BD EF BF BD 41", 2, 0, 0, -1, false},
     {"EucSs3CutAtTheEnd", EucJis, Utf8, 0, "8F B0", "EF BF BD", 1, 0, 0, -1, false},
     // ISO-2022-JP.
     {"LineEndInsideAKanjiRun", Iso, Utf8, 0, "1B 24 42 30 21 0A 30 21 1B 28 42",
@@ -83,17 +82,15 @@ const Case Cases[] = {
     {"EscapeOfAnotherCharset", Iso, Utf8, 0, "1B 24 41 42", "EF BF BD 41 42", 1, 0, 0, -1, false},
     {"EscBeforeText", Iso, Utf8, 0, "1B 41", "1B 41", 0, -1, 0, -1, false},
     {"EscapeCutAtTheEnd", Iso, Utf8, 0, "41 1B 24", "41 EF BF BD", 1, 1, 0, -1, false},
-    {"JisX0212RefusedByIso2022Jp", IsoJis, Utf8, 0, "1B 24 28 44 30 21",
-     "EF BF BD 44 30 21", 1, 0, 0, -1, false},
-    {"JisX0212TakenByIso2022Jp1", Iso1, Utf8, 0, "1B 24 28 44 30 21 1B 28 42", "E4 B8 82", 0, -1,
+    {"JisX0212RefusedByIso2022Jp", IsoJis, Utf8, 0, "1B 24 28 44 30 21", "EF BF BD 44 30 21", 1, 0,
      0, -1, false},
+    {"JisX0212TakenByIso2022Jp1", Iso1, Utf8, 0, "1B 24 28 44 30 21 1B 28 42", "E4 B8 82", 0, -1, 0,
+     -1, false},
     {"EightBitByteInIso2022Jp", Iso, Utf8, 0, "41 A4 42", "41 EF BF BD 42", 1, 1, 0, -1, false},
-    {"RomanYenUnderJis", IsoJis, Utf8, 0, "1B 28 4A 5C 7E", "C2 A5 E2 80 BE", 0, -1, 0, -1,
-     false},
+    {"RomanYenUnderJis", IsoJis, Utf8, 0, "1B 28 4A 5C 7E", "C2 A5 E2 80 BE", 0, -1, 0, -1, false},
     {"AsciiBeforeLineEnd", Utf8, Iso, 0, "E4 BA 9C 0A", "1B 24 42 30 21 1B 28 42 0A", 0, -1, 0, -1,
      false},
-    {"EscHasNoFormInIso2022Jp", Utf8, Iso, 0, "1B", "1B 24 42 22 2E 1B 28 42", 0, -1, 1, 0,
-     false},
+    {"EscHasNoFormInIso2022Jp", Utf8, Iso, 0, "1B", "1B 24 42 22 2E 1B 28 42", 0, -1, 1, 0, false},
     // UTF-16.
     {"LoneHighSurrogate", Utf16LE, Utf8, 0, "00 D8 41 00", "EF BF BD 41", 1, 0, 0, -1, false},
     {"LoneLowSurrogate", Utf16LE, Utf8, 0, "00 DC", "EF BF BD", 1, 0, 0, -1, false},
@@ -108,15 +105,14 @@ const Case Cases[] = {
     {"Utf8Table3_8", Utf8, Utf8, 0, "61 F1 80 80 E1 80 C2 62 80 63 80 BF 64",
      "61 EF BF BD EF BF BD EF BF BD 62 EF BF BD 63 EF BF BD EF BF BD 64", 6, 1, 0, -1, false},
     {"Utf8Surrogate", Utf8, Utf8, 0, "ED A0 80", "EF BF BD EF BF BD EF BF BD", 3, 0, 0, -1, false},
-    {"Utf8Overlong", Utf8, Utf8, 0, "C0 AF E0 80 BF", "EF BF BD EF BF BD EF BF BD EF BF BD EF BF BD",
-     5, 0, 0, -1, false},
-    {"Utf8AboveTheLast", Utf8, Utf8, 0, "F4 90 80 80",
-     "EF BF BD EF BF BD EF BF BD EF BF BD", 4, 0, 0, -1, false},
+    {"Utf8Overlong", Utf8, Utf8, 0, "C0 AF E0 80 BF",
+     "EF BF BD EF BF BD EF BF BD EF BF BD EF BF BD", 5, 0, 0, -1, false},
+    {"Utf8AboveTheLast", Utf8, Utf8, 0, "F4 90 80 80", "EF BF BD EF BF BD EF BF BD EF BF BD", 4, 0,
+     0, -1, false},
     {"Utf8CutAtTheEnd", Utf8, Utf8, 0, "F0 9F 98", "EF BF BD", 1, 0, 0, -1, false},
     {"Utf8CutBeforeAscii", Utf8, Sjis, 0, "E3 81 41", "81 AC 41", 1, 0, 0, -1, false},
     // What has no form, and where it is counted: in input bytes.
-    {"UnmappableMarked", Utf8, SjisJis, 0, "E3 81 82 E2 91 A0", "82 A0 81 AC", 0, -1, 1, 3,
-     false},
+    {"UnmappableMarked", Utf8, SjisJis, 0, "E3 81 82 E2 91 A0", "82 A0 81 AC", 0, -1, 1, 3, false},
     {"UnmappableQuestioned", Utf8, SjisJis, Question, "E3 81 82 E2 91 A0", "82 A0 3F", 0, -1, 1, 3,
      false},
     {"StopBeforeUnmappable", Utf8, SjisJis, Stop, "E3 81 82 E2 91 A0 41", "82 A0", 0, -1, 1, 3,
@@ -136,15 +132,15 @@ TEST_P(TranscoderCase, ReferenceGivesTheAnswer) {
     const Bytes input = fromHex(c.input);
     transcoding::ReferenceTranscoder r(c.from, c.to, c.options);
     Bytes output;
-    r.Convert(reinterpret_cast<const unsigned char *>(input.data()),
-              static_cast<int>(input.size()), output);
+    r.Convert(reinterpret_cast<const unsigned char *>(input.data()), static_cast<int>(input.size()),
+              output);
+    EXPECT_EQ(r.Stopped(), c.stopped);
     r.Finish(output);
     EXPECT_EQ(harness::hex(output), harness::hex(fromHex(c.output)));
     EXPECT_EQ(r.Problems().malformed, c.malformed);
     EXPECT_EQ(r.Problems().firstMalformed, c.firstMalformed);
     EXPECT_EQ(r.Problems().unmappable, c.unmappable);
     EXPECT_EQ(r.Problems().firstUnmappable, c.firstUnmappable);
-    EXPECT_EQ(r.Stopped(), c.stopped);
 }
 
 TEST_P(TranscoderCase, LibraryGivesTheAnswer) {
@@ -154,10 +150,11 @@ TEST_P(TranscoderCase, LibraryGivesTheAnswer) {
     ASSERT_TRUE(t.IsValid());
     const transcoding::Called converted = transcoding::CallLibrary(t, input, 256);
     ASSERT_EQ(converted.broken, "");
+    EXPECT_EQ(t.Stopped(), c.stopped);
     const transcoding::Called finished =
         transcoding::CallLibrary(t, Bytes(), CharsetTranscoder::OutputReserve, true);
     ASSERT_EQ(finished.broken, "");
-    EXPECT_EQ(harness::hex(converted.output + (c.stopped ? Bytes() : finished.output)),
+    EXPECT_EQ(harness::hex(converted.output + finished.output),
               harness::hex(fromHex(c.output)));
     NelkaProblems p{};
     t.GetProblems(&p);
@@ -165,7 +162,6 @@ TEST_P(TranscoderCase, LibraryGivesTheAnswer) {
     EXPECT_EQ(p.firstMalformed, c.firstMalformed);
     EXPECT_EQ(p.unmappable, c.unmappable);
     EXPECT_EQ(p.firstUnmappable, c.firstUnmappable);
-    EXPECT_EQ(t.Stopped(), c.stopped);
 }
 
 TEST_P(TranscoderCase, EveryCutGivesTheAnswer) {

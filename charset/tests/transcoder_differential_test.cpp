@@ -24,10 +24,10 @@ namespace {
 using transcoding::Bytes;
 using Rng = std::mt19937;
 
-constexpr NelkaEncoding Encodings[] = {
-    EncodingShiftJis,     EncodingEucJp,      EncodingIso2022jp, EncodingShiftJisJis,
-    EncodingEucJpJis,     EncodingIso2022jpJis, EncodingIso2022jp1, EncodingUtf8,
-    EncodingUtf16LE,      EncodingUtf16BE,    EncodingUtf16};
+constexpr NelkaEncoding Encodings[] = {EncodingShiftJis,    EncodingEucJp,    EncodingIso2022jp,
+                                       EncodingShiftJisJis, EncodingEucJpJis, EncodingIso2022jpJis,
+                                       EncodingIso2022jp1,  EncodingUtf8,     EncodingUtf16LE,
+                                       EncodingUtf16BE,     EncodingUtf16};
 
 // Each rule for what cannot be converted, and the ISO-2022-JP choices apart
 // and together.
@@ -46,11 +46,11 @@ unsigned pick(Rng &rng, unsigned lo, unsigned hi) {
 
 // Code points where the encodings and mappings differ, or that steer them.
 const char32_t Notable[] = {
-    0x00A5, 0x203E, 0x005C, 0x007E, 0xFF5E, 0x301C, 0x2016, 0x2225, 0x2212, 0xFF0D, 0x00A2,
-    0xFFE0, 0x00AC, 0xFFE2, 0x2460, 0x2116, 0x2160, 0x2170, 0x3013, 0xFFFD, 0xFEFF, 0xE000,
-    0xE757, 0xF8F0, 0x0080, 0x0085, 0x009F, 0x00A0, 0x00C0, 0x00E9, 0x4E02, 0x4E04, 0x7E8A,
+    0x00A5, 0x203E, 0x005C, 0x007E, 0xFF5E,  0x301C,  0x2016,   0x2225, 0x2212, 0xFF0D, 0x00A2,
+    0xFFE0, 0x00AC, 0xFFE2, 0x2460, 0x2116,  0x2160,  0x2170,   0x3013, 0xFFFD, 0xFEFF, 0xE000,
+    0xE757, 0xF8F0, 0x0080, 0x0085, 0x009F,  0x00A0,  0x00C0,   0x00E9, 0x4E02, 0x4E04, 0x7E8A,
     0x9ED1, 0x2170, 0xFFE4, 0x00A6, 0x1F600, 0x20B9F, 0x10FFFF, 0x001B, 0x000E, 0x000F, 0x0000,
-    0x30F4, 0x30AC, 0x309B, 0xFF9E, 0xFF9F, 0x03B1, 0x0436, 0x2500};
+    0x30F4, 0x30AC, 0x309B, 0xFF9E, 0xFF9F,  0x03B1,  0x0436,   0x2500};
 
 // A Japanese text as scalar values, in stretches of one kind each.
 std::u32string unicodeText(Rng &rng, std::size_t size) {
@@ -88,7 +88,8 @@ std::u32string unicodeText(Rng &rng, std::size_t size) {
                 text += pick(rng, 0xFF01, 0xFF5E); // full-width forms
                 break;
             default:
-                text += pick(rng, 0, 3) == 0 ? pick(rng, 0x10000, 0x10FFFF) : pick(rng, 0x80, 0xFFFD);
+                text +=
+                    pick(rng, 0, 3) == 0 ? pick(rng, 0x10000, 0x10FFFF) : pick(rng, 0x80, 0xFFFD);
                 break;
             }
         }
@@ -111,21 +112,25 @@ Bytes written(NelkaEncoding to, const std::u32string &text) {
 }
 
 // Byte sequences that break some encoding's text where they are put.
-const char *const Damage[] = {
-    "\x81", "\x9f", "\xe0", "\xfc", "\xa4", "\x8e", "\x8f", "\x8f\xb0", "\x80", "\xa0", "\xfd",
-    "\xff", "\xfe", "\x1b", "\x1b$", "\x1b(", "\x1b$(", "\x1b$(D", "\x1b(I", "\x1b$B", "\x1b(J",
-    "\x1b(B", "\x1b$A", "\x1b&@", "\x0e", "\x0f", "\xe3", "\xe3\x81", "\xf0\x9f", "\xed\xa0\x80",
-    "\xc0\xaf", "\xf4\x90\x80\x80", "\x00\xd8", "\x00\xdc", "\xd8\x00", "\xdc\x00", "\n", "\r",
-    " ", "A", "\x00"};
+const char *const Damage[] = {"\x81",     "\x9f",         "\xe0",     "\xfc",
+                              "\xa4",     "\x8e",         "\x8f",     "\x8f\xb0",
+                              "\x80",     "\xa0",         "\xfd",     "\xff",
+                              "\xfe",     "\x1b",         "\x1b$",    "\x1b(",
+                              "\x1b$(",   "\x1b$(D",      "\x1b(I",   "\x1b$B",
+                              "\x1b(J",   "\x1b(B",       "\x1b$A",   "\x1b&@",
+                              "\x0e",     "\x0f",         "\xe3",     "\xe3\x81",
+                              "\xf0\x9f", "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80",
+                              "\x00\xd8", "\x00\xdc",     "\xd8\x00", "\xdc\x00",
+                              "\n",       "\r",           " ",        "A",
+                              "\x00"};
 
 Bytes damaged(Rng &rng, Bytes text) {
     const unsigned times = pick(rng, 0, 2) == 0 ? 0 : pick(rng, 1, 6);
     for (unsigned i = 0; i < times; ++i) {
         const std::size_t at = pick(rng, 0, static_cast<unsigned>(text.size()));
         const unsigned which = pick(rng, 0, sizeof Damage / sizeof Damage[0] - 1);
-        const Bytes bytes = which == sizeof Damage / sizeof Damage[0] - 1
-                                ? Bytes(1, '\0')
-                                : Bytes(Damage[which]);
+        const Bytes bytes =
+            which == sizeof Damage / sizeof Damage[0] - 1 ? Bytes(1, '\0') : Bytes(Damage[which]);
         if (pick(rng, 0, 3) == 0 && at < text.size())
             text.erase(at, 1); // a unit cut
         text.insert(at, bytes);
@@ -172,7 +177,8 @@ TEST_P(TranscoderDifferential, MatchesTheReferenceOnRandomTexts) {
                 const Bytes text = randomText(rng, From());
                 const int n = static_cast<int>(text.size());
                 ASSERT_EQ(transcoding::CompareWhole(From(), to, options, text), "");
-                for (int cut = 0; cut <= n; cut += n <= 40 ? 1 : 1 + static_cast<int>(pick(rng, 0, 20)))
+                for (int cut = 0; cut <= n;
+                     cut += n <= 40 ? 1 : 1 + static_cast<int>(pick(rng, 0, 20)))
                     ASSERT_EQ(transcoding::CompareCalls(From(), to, options, text, {cut, n - cut}),
                               "");
                 const auto next = [&](unsigned bound) { return pick(rng, 0, bound - 1); };
@@ -232,11 +238,7 @@ TEST_P(TranscoderDifferential, MatchesTheReferenceOnTheSampleText) {
 
 std::string fromAndPath(const testing::TestParamInfo<TranscoderDifferential::ParamType> &param) {
     static const char *const paths[] = {"_portable", "_sse2", "_avx2"};
-    std::string name;
-    for (const char *c = EncodingName(std::get<0>(param.param)); *c != '\0'; ++c)
-        if ((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9'))
-            name += *c;
-    return name + "_" + std::to_string(static_cast<int>(std::get<0>(param.param))) +
+    return std::string(transcoding::NameOf(std::get<0>(param.param))) +
            paths[static_cast<int>(std::get<1>(param.param))];
 }
 

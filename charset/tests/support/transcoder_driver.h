@@ -28,9 +28,17 @@ inline int AmpleSize(int srcLen) {
     return 5 * srcLen + 64;
 }
 
+// A short name of each encoding for messages and test names, apart from
+// EncodingName, which is under test elsewhere.
+inline const char *NameOf(NelkaEncoding e) {
+    static const char *const names[] = {"ShiftJis", "EucJp",        "Iso2022jp",  "ShiftJisJis",
+                                        "EucJpJis", "Iso2022jpJis", "Iso2022jp1", "Utf8",
+                                        "Utf16LE",  "Utf16BE",      "Utf16"};
+    return e >= EncodingShiftJis && e <= EncodingUtf16 ? names[e] : "Unknown";
+}
+
 inline std::string Describe(NelkaEncoding from, NelkaEncoding to, int options) {
-    return std::string(EncodingName(from) ? EncodingName(from) : "?") + " to " +
-           (EncodingName(to) ? EncodingName(to) : "?") + ", options " + std::to_string(options);
+    return std::string(NameOf(from)) + " to " + NameOf(to) + ", options " + std::to_string(options);
 }
 
 // One Convert (or, with finish, one Finish) on the library's object; broken
@@ -54,20 +62,20 @@ inline Called CallLibrary(CharsetTranscoder &t, const Bytes &piece, int dstSize,
         if (!t.Finish(dst.data(), dstSize, &written))
             called.broken = "Finish refused a buffer of OutputReserve bytes or more";
     } else {
-        called.consumed = t.Convert(src.empty() ? nullptr : src.data(), srcLen, dst.data(),
-                                    dstSize, &written);
+        called.consumed =
+            t.Convert(src.empty() ? nullptr : src.data(), srcLen, dst.data(), dstSize, &written);
     }
     for (std::size_t i = static_cast<std::size_t>(dstSize); i < dst.size(); ++i)
         if (dst[i] != probe::Unwritten)
             called.broken = "wrote past dstSize";
     if (called.consumed < 0 || called.consumed > srcLen)
-        called.broken = "consumed " + std::to_string(called.consumed) + " of " +
-                        std::to_string(srcLen);
+        called.broken =
+            "consumed " + std::to_string(called.consumed) + " of " + std::to_string(srcLen);
     else if (written < 0 || written >= dstSize || dst[static_cast<std::size_t>(written)] != 0)
         called.broken = "no terminating zero at written (" + std::to_string(written) + ")";
-    else if (!finish && srcLen > 0 && called.consumed == 0 && !t.Stopped())
+    else if (!finish && srcLen > 0 && called.consumed == 0 && written == 0 && !t.Stopped())
         called.broken = "no progress";
-    else if (wasStopped && (called.consumed != 0 || written != 0))
+    else if (!finish && wasStopped && (called.consumed != 0 || written != 0))
         called.broken = "a stopped object converted";
     if (called.broken.empty())
         called.output.assign(dst.begin(), dst.begin() + written);
@@ -110,10 +118,10 @@ inline std::string CompareCalls(NelkaEncoding from, NelkaEncoding to, int option
             finish ? Bytes() : text.substr(at, static_cast<std::size_t>(pieces[call]));
         const std::string where = Describe(from, to, options) + ", " +
                                   (finish ? "Finish" : "call at " + std::to_string(at)) +
-                                  ", text " + harness::hex(text, 80) + ": ";
-        const Called ours = CallLibrary(t, piece, finish ? t.OutputReserve + 64
-                                                         : AmpleSize(static_cast<int>(piece.size())),
-                                        finish);
+                                  ", text " + harness::hex(text, 4000) + ": ";
+        const Called ours = CallLibrary(
+            t, piece, finish ? t.OutputReserve + 64 : AmpleSize(static_cast<int>(piece.size())),
+            finish);
         if (!ours.broken.empty())
             return where + ours.broken;
         Bytes theirs;
@@ -126,8 +134,7 @@ inline std::string CompareCalls(NelkaEncoding from, NelkaEncoding to, int option
         if (ours.consumed != consumed)
             return where + "consumed " + std::to_string(ours.consumed) + ", the reference " +
                    std::to_string(consumed);
-        // What a stopped object writes at Finish is not the reference's to say.
-        if (ours.output != theirs && !(finish && r.Stopped()))
+        if (ours.output != theirs)
             return where + Differs("output", ours.output, theirs);
         if (StateOf(t) != StateOf(r))
             return where + StateOf(t) + "; the reference " + StateOf(r);
@@ -141,65 +148,54 @@ inline std::string CompareWhole(NelkaEncoding from, NelkaEncoding to, int option
     return CompareCalls(from, to, options, text, {static_cast<int>(text.size())});
 }
 
-// The reference's output for the whole text, Finish included, and its state
-// before Finish.
-struct Expected {
-    Bytes output;
-    long long consumed;
-    std::string state;
-};
-
-inline Expected ExpectedOf(NelkaEncoding from, NelkaEncoding to, int options, const Bytes &text) {
-    ReferenceTranscoder r(from, to, options);
-    Expected e;
-    e.consumed = r.Convert(reinterpret_cast<const unsigned char *>(text.data()),
-                           static_cast<int>(text.size()), e.output);
-    e.state = StateOf(r);
-    r.Finish(e.output);
-    return e;
-}
-
 // The text in pieces, each call into a buffer of dstSize bytes from
 // OutputReserve up, until the object has consumed it all (or stopped); then
-// Finish into the smallest buffer. The output joined and the state equal
-// what the reference gives for the text in one call. pieceLength(left) gives
-// the next piece's length, 1 to left; dstSize() the next call's buffer.
+// Finish into the smallest buffer. The reference takes the bytes each call
+// consumed (or, where the call stopped, its whole piece, and must stop
+// there too); the output joined and the state at the end equal its own.
+// pieceLength(left) gives the next piece's length, 1 to left; dstSize() the
+// next call's buffer.
 template <class PieceLength, class DstSize>
 std::string ComparePieces(NelkaEncoding from, NelkaEncoding to, int options, const Bytes &text,
                           PieceLength pieceLength, DstSize dstSize) {
-    const Expected expected = ExpectedOf(from, to, options, text);
     CharsetTranscoder t(from, to, options);
-    Bytes output;
+    ReferenceTranscoder r(from, to, options);
+    Bytes output, expected;
     std::size_t at = 0;
     for (int calls = 0; at < text.size(); ++calls) {
         const auto length = static_cast<std::size_t>(pieceLength(text.size() - at));
         const int size = dstSize();
-        const Called called = CallLibrary(t, text.substr(at, length), size);
+        const Bytes piece = text.substr(at, length);
+        const Called called = CallLibrary(t, piece, size);
+        const std::string where = Describe(from, to, options) + ", call " +
+                                  std::to_string(calls) + " at " + std::to_string(at) +
+                                  ", dstSize " + std::to_string(size) + ", text " +
+                                  harness::hex(text, 4000) + ": ";
         if (!called.broken.empty())
-            return Describe(from, to, options) + ", call " + std::to_string(calls) + " at " +
-                   std::to_string(at) + ", dstSize " + std::to_string(size) + ": " +
-                   called.broken + "; text " + harness::hex(text, 80);
+            return where + called.broken;
+        const Bytes taken = t.Stopped() ? piece : piece.substr(0, called.consumed);
+        const int consumed = r.Convert(reinterpret_cast<const unsigned char *>(taken.data()),
+                                       static_cast<int>(taken.size()), expected);
+        if (consumed != called.consumed || r.Stopped() != t.Stopped())
+            return where + "consumed " + std::to_string(called.consumed) + ", stopped " +
+                   std::to_string(t.Stopped()) + "; the reference " + std::to_string(consumed) +
+                   ", " + std::to_string(r.Stopped());
         output += called.output;
         at += static_cast<std::size_t>(called.consumed);
         if (t.Stopped())
             break;
     }
     const std::string where =
-        Describe(from, to, options) + " in pieces, text " + harness::hex(text, 80) + ": ";
-    if (static_cast<long long>(at) != expected.consumed)
-        return where + "consumed " + std::to_string(at) + ", the reference " +
-               std::to_string(expected.consumed);
-    if (StateOf(t) != expected.state)
-        return where + StateOf(t) + "; the reference " + expected.state;
-    // What a stopped object writes at Finish is not the reference's to say.
-    const bool stopped = t.Stopped();
+        Describe(from, to, options) + " in pieces, text " + harness::hex(text, 4000) + ": ";
+    if (StateOf(t) != StateOf(r))
+        return where + StateOf(t) + "; the reference " + StateOf(r);
     const Called end = CallLibrary(t, Bytes(), CharsetTranscoder::OutputReserve, true);
     if (!end.broken.empty())
         return where + end.broken;
-    if (!stopped)
-        output += end.output;
-    if (output != expected.output)
-        return where + Differs("output", output, expected.output);
+    output += end.output;
+    r.Finish(expected);
+    if (output != expected)
+        return where + Differs("output", output, expected);
     return {};
 }
 

@@ -93,16 +93,22 @@ class ReferenceTranscoder {
         return srcLen;
     }
 
+    // Under NelkaStopAtProblem a unit cut by the end is counted and not
+    // written; a stopped text gets its end all the same (a katakana held for
+    // a sound mark, the return to ASCII), and the next text is not stopped.
     void Finish(std::string &out) {
-        if (stopped_)
-            return;
         std::vector<Unit> units;
-        if (bomHeld_ != 0)
-            units.push_back({nelkaconv::ReplacementCharacter, textStart_, true});
-        else
+        if (!stopped_ && bomHeld_ != 0)
+            units.push_back({nelkaconv::ReplacementCharacter, 0, true});
+        else if (!stopped_)
             std::visit([&](auto &d) { d.End(units); }, decoder_);
-        if (!Encode(units, out))
-            return;
+        for (Unit &unit : units)
+            unit.at += textStart_ + bomSkipped_;
+        if ((options_ & NelkaStopAtProblem) != 0)
+            for (const Unit &unit : units)
+                problems_.Malformed(unit.at);
+        else
+            Encode(units, out);
         std::string tail;
         std::visit([&](auto &e) { e.Encode(nullptr, 0, true, tail); }, encoder_);
         Write(tail, out);
@@ -110,8 +116,7 @@ class ReferenceTranscoder {
             out += "\xFF\xFE";
         textStart_ = offset_;
         bomHeld_ = bomSkipped_ = 0;
-        bomDecided_ = false;
-        bomWritten_ = false;
+        bomDecided_ = bomWritten_ = stopped_ = false;
         decoder_ = MakeDecoder();
         encoder_ = MakeEncoder();
     }
@@ -162,11 +167,10 @@ class ReferenceTranscoder {
 
     AnyEncoder MakeEncoder() const {
         using ref::Mapping;
-        const ref::Unmappable unmappable = (options_ & NelkaStopAtProblem) != 0
-                                               ? ref::Unmappable::Stop
-                                           : (options_ & NelkaUnmappableQuestion) != 0
-                                               ? ref::Unmappable::Question
-                                               : ref::Unmappable::Mark;
+        const ref::Unmappable unmappable =
+            (options_ & NelkaStopAtProblem) != 0        ? ref::Unmappable::Stop
+            : (options_ & NelkaUnmappableQuestion) != 0 ? ref::Unmappable::Question
+                                                        : ref::Unmappable::Mark;
         switch (to_) {
         case EncodingShiftJis:
         case EncodingShiftJisJis:
