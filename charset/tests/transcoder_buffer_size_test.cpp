@@ -5,6 +5,7 @@
 // looser than it must be.
 #include "hex.h"
 #include "nelkaconv.h"
+#include "nelkaconv_c.h"
 #include "tests/support/stream_probe.h"
 
 #include <gtest/gtest.h>
@@ -216,5 +217,25 @@ static_assert(TranscoderGrowth(EncodingShiftJis, EncodingIso2022jp, 0).numerator
                       9 &&
                   OutputBufferSize(TranscoderGrowth(EncodingUtf8, EncodingUtf16, 0), 3) == 18,
               "TranscoderGrowth is a constant expression");
+
+// The C form gives the same sizes, for every value in and around the
+// enumerations and every option bit.
+constexpr bool cFormAgrees() {
+    for (int from = -2; from <= 12; ++from)
+        for (int to = -2; to <= 12; ++to)
+            for (int options = 0; options < 16; ++options) {
+                const NelkaGrowth g = TranscoderGrowth(static_cast<NelkaEncoding>(from),
+                                                       static_cast<NelkaEncoding>(to), options);
+                if (NELKA_TRANSCODER_GROWTH_NUMERATOR(from, to, options) != g.numerator ||
+                    NELKA_TRANSCODER_GROWTH_DENOMINATOR(from, to, options) != g.denominator)
+                    return false;
+                for (const int n : {-1, 0, 1, 2, 3, 5, 4001})
+                    if (NELKA_TRANSCODER_BUFFER_SIZE(from, to, options, n) !=
+                        OutputBufferSize(g, n))
+                        return false;
+            }
+    return true;
+}
+static_assert(cFormAgrees(), "NELKA_TRANSCODER_BUFFER_SIZE is OutputBufferSize(TranscoderGrowth)");
 
 } // namespace
