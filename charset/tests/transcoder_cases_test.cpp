@@ -154,8 +154,7 @@ TEST_P(TranscoderCase, LibraryGivesTheAnswer) {
     const transcoding::Called finished =
         transcoding::CallLibrary(t, Bytes(), CharsetTranscoder::OutputReserve, true);
     ASSERT_EQ(finished.broken, "");
-    EXPECT_EQ(harness::hex(converted.output + finished.output),
-              harness::hex(fromHex(c.output)));
+    EXPECT_EQ(harness::hex(converted.output + finished.output), harness::hex(fromHex(c.output)));
     NelkaProblems p{};
     t.GetProblems(&p);
     EXPECT_EQ(p.malformed, c.malformed);
@@ -174,6 +173,31 @@ TEST_P(TranscoderCase, EveryCutGivesTheAnswer) {
         for (int b = a + 1; b < n; ++b)
             ASSERT_EQ(transcoding::CompareCalls(c.from, c.to, c.options, input, {a, b - a, n - b}),
                       "");
+}
+
+// An unknown encoding or option bit makes an object that converts nothing
+// from the start: each call writes the zero alone.
+TEST(TranscoderValidity, UnknownValuesConvertNothing) {
+    const struct {
+        int from, to, options;
+    } invalid[] = {{-1, 7, 0}, {11, 7, 0}, {7, -1, 0}, {7, 11, 0}, {7, 0, 16}, {7, 0, -1}};
+    for (const auto &v : invalid) {
+        CharsetTranscoder t(static_cast<NelkaEncoding>(v.from), static_cast<NelkaEncoding>(v.to),
+                            v.options);
+        EXPECT_FALSE(t.IsValid());
+        EXPECT_TRUE(t.Stopped());
+        const transcoding::Called called = transcoding::CallLibrary(t, "abc", 64);
+        EXPECT_EQ(called.broken, "");
+        EXPECT_EQ(called.consumed, 0);
+        EXPECT_EQ(called.output, "");
+        const transcoding::Called end =
+            transcoding::CallLibrary(t, Bytes(), CharsetTranscoder::OutputReserve, true);
+        EXPECT_EQ(end.output, "");
+    }
+    EXPECT_TRUE(CharsetTranscoder(EncodingUtf16, EncodingIso2022jp1,
+                                  NelkaUnmappableQuestion | NelkaStopAtProblem | NelkaJisX0212 |
+                                      NelkaHankakuKana)
+                    .IsValid());
 }
 
 std::string rowName(const testing::TestParamInfo<Case> &row) {

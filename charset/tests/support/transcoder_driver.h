@@ -118,7 +118,7 @@ inline std::string CompareCalls(NelkaEncoding from, NelkaEncoding to, int option
             finish ? Bytes() : text.substr(at, static_cast<std::size_t>(pieces[call]));
         const std::string where = Describe(from, to, options) + ", " +
                                   (finish ? "Finish" : "call at " + std::to_string(at)) +
-                                  ", text " + harness::hex(text, 4000) + ": ";
+                                  ", text " + harness::hex(text, 1000) + ": ";
         const Called ours = CallLibrary(
             t, piece, finish ? t.OutputReserve + 64 : AmpleSize(static_cast<int>(piece.size())),
             finish);
@@ -167,10 +167,10 @@ std::string ComparePieces(NelkaEncoding from, NelkaEncoding to, int options, con
         const int size = dstSize();
         const Bytes piece = text.substr(at, length);
         const Called called = CallLibrary(t, piece, size);
-        const std::string where = Describe(from, to, options) + ", call " +
-                                  std::to_string(calls) + " at " + std::to_string(at) +
-                                  ", dstSize " + std::to_string(size) + ", text " +
-                                  harness::hex(text, 4000) + ": ";
+        const std::string where = Describe(from, to, options) + ", call " + std::to_string(calls) +
+                                  " at " + std::to_string(at) + ", dstSize " +
+                                  std::to_string(size) + ", text " + harness::hex(text, 1000) +
+                                  ": ";
         if (!called.broken.empty())
             return where + called.broken;
         const Bytes taken = t.Stopped() ? piece : piece.substr(0, called.consumed);
@@ -186,7 +186,7 @@ std::string ComparePieces(NelkaEncoding from, NelkaEncoding to, int options, con
             break;
     }
     const std::string where =
-        Describe(from, to, options) + " in pieces, text " + harness::hex(text, 4000) + ": ";
+        Describe(from, to, options) + " in pieces, text " + harness::hex(text, 1000) + ": ";
     if (StateOf(t) != StateOf(r))
         return where + StateOf(t) + "; the reference " + StateOf(r);
     const Called end = CallLibrary(t, Bytes(), CharsetTranscoder::OutputReserve, true);
