@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -173,6 +174,27 @@ TEST_P(TranscoderCase, EveryCutGivesTheAnswer) {
         for (int b = a + 1; b < n; ++b)
             ASSERT_EQ(transcoding::CompareCalls(c.from, c.to, c.options, input, {a, b - a, n - b}),
                       "");
+}
+
+// The object is plain data: a byte copy taken at any cut goes on as the
+// object itself does.
+TEST(TranscoderCopy, ByteCopyGoesOnAlike) {
+    for (const Case &c : Cases) {
+        const Bytes input = fromHex(c.input);
+        for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+            CharsetTranscoder t(c.from, c.to, c.options);
+            ASSERT_EQ(transcoding::CallLibrary(t, input.substr(0, cut), 256).broken, "");
+            CharsetTranscoder copy(EncodingUtf8, EncodingUtf8, 0);
+            std::memcpy(static_cast<void *>(&copy), static_cast<const void *>(&t), sizeof t);
+            const Bytes rest = input.substr(cut);
+            const transcoding::Called a = transcoding::CallLibrary(t, rest, 256),
+                                      b = transcoding::CallLibrary(copy, rest, 256);
+            const transcoding::Called endA = transcoding::CallLibrary(t, Bytes(), 64, true),
+                                      endB = transcoding::CallLibrary(copy, Bytes(), 64, true);
+            EXPECT_EQ(a.output + endA.output, b.output + endB.output) << c.name << ", cut " << cut;
+            EXPECT_EQ(transcoding::StateOf(t), transcoding::StateOf(copy)) << c.name;
+        }
+    }
 }
 
 // An unknown encoding or option bit makes an object that converts nothing
