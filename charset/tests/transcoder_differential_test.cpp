@@ -181,6 +181,12 @@ TEST_P(TranscoderDifferential, MatchesTheReferenceOnRandomTexts) {
                      cut += n <= 40 ? 1 : 1 + static_cast<int>(pick(rng, 0, 20)))
                     ASSERT_EQ(transcoding::CompareCalls(From(), to, options, text, {cut, n - cut}),
                               "");
+                // A second text after Finish: its offsets go on, its state starts anew.
+                const Bytes second = randomText(rng, From());
+                ASSERT_EQ(transcoding::CompareCalls(
+                              From(), to, options, text + second,
+                              {n, transcoding::EndOfText, static_cast<int>(second.size())}),
+                          "");
                 const auto next = [&](unsigned bound) { return pick(rng, 0, bound - 1); };
                 ASSERT_EQ(transcoding::ComparePieces(
                               From(), to, options, text,

@@ -106,14 +106,17 @@ inline std::string Differs(const char *what, const Bytes &ours, const Bytes &the
 }
 
 // The text in the given pieces, each call with room for all its output, and
-// then Finish: every call's result, output and state equal the reference's.
+// then Finish (a piece of EndOfText is a Finish between texts): every call's
+// result, output and state equal the reference's.
+constexpr int EndOfText = -1;
+
 inline std::string CompareCalls(NelkaEncoding from, NelkaEncoding to, int options,
                                 const Bytes &text, const std::vector<int> &pieces) {
     CharsetTranscoder t(from, to, options);
     ReferenceTranscoder r(from, to, options);
     std::size_t at = 0;
     for (std::size_t call = 0; call <= pieces.size(); ++call) {
-        const bool finish = call == pieces.size();
+        const bool finish = call == pieces.size() || pieces[call] == EndOfText;
         const Bytes piece =
             finish ? Bytes() : text.substr(at, static_cast<std::size_t>(pieces[call]));
         const std::string where = Describe(from, to, options) + ", " +

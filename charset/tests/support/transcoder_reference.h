@@ -16,6 +16,7 @@
 #include "nelkaconv.h"
 #include "reference/unicode_reference.h"
 
+#include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
@@ -87,8 +88,11 @@ class ReferenceTranscoder {
             std::vector<Unit> units;
             Decode(src[i], units);
             ++offset_;
-            if (!Encode(units, out))
-                return stoppedAt_ > start ? static_cast<int>(stoppedAt_ - start) : 0;
+            if (!Encode(units, out)) {
+                // Offsets count the bytes consumed: those after the stop never came.
+                offset_ = std::max(stoppedAt_, start);
+                return static_cast<int>(offset_ - start);
+            }
         }
         return srcLen;
     }
