@@ -29,11 +29,12 @@ constexpr NelkaEncoding Encodings[] = {EncodingShiftJis,    EncodingEucJp,    En
                                        EncodingIso2022jp1,  EncodingUtf8,     EncodingUtf16LE,
                                        EncodingUtf16BE,     EncodingUtf16};
 
-// Each rule for what cannot be converted, and the ISO-2022-JP choices apart
-// and together.
+// Each rule for what cannot be converted (stopping before `?` when both are
+// asked), and the ISO-2022-JP choices apart and together.
 constexpr int OptionSets[] = {0,
                               NelkaUnmappableQuestion,
                               NelkaStopAtProblem,
+                              NelkaUnmappableQuestion | NelkaStopAtProblem,
                               NelkaJisX0212,
                               NelkaHankakuKana,
                               NelkaJisX0212 | NelkaHankakuKana,
