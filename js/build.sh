@@ -11,7 +11,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-out=${1:-$root/build/js}
+out=$(realpath -m "${1:-$root/build/js}")
 package=$out/package
 rm -rf "$package"
 mkdir -p "$package/dist"

@@ -5,7 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-out=${1:-$root/build/js}
+out=$(realpath -m "${1:-$root/build/js}")
 jobs=${JOBS:-4}
 
 "$here/build.sh" "$out" >/dev/null

@@ -4,7 +4,7 @@
 # CommonJS, an ES module and TypeScript, and the page in Chromium.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-out=${1:-$(dirname "$here")/build/js}
+out=$(realpath -m "${1:-$(dirname "$here")/build/js}")
 "$here/prepare.sh" "$out"
 NELKACONV_JS_BUILD=$out node --test "$here"/tests/*.test.mjs "$here"/tests/browser/*.test.mjs
 "$here/tests/install/install_test.sh" "$out"/nelkaconv-*.tgz "$out/install-test" "$here/node_modules/.bin/tsc"

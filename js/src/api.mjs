@@ -6,7 +6,6 @@
 // __heap_base. A conversion's object is plain data, so each JavaScript
 // object keeps its own copy and places it in the one slot for the call.
 
-const OUTPUT_RESERVE = 12;
 const TRANSCODER_SIZE = 56;
 // Input is taken in slices, so memory stays near three slices whatever the
 // text's size.
@@ -128,18 +127,16 @@ export function bind(wasm, platform) {
             this.state.set(heap().subarray(STATE, STATE + TRANSCODER_SIZE));
         }
 
-        // Converts the bytes at `at` (already in memory past DATA) and hands
-        // each piece of output to `sink` as a view into memory, valid until it
-        // returns. Returns false when the object stopped at a problem.
+        // Converts the `length` bytes already at DATA and hands each piece of
+        // output to `sink` as a view into memory, valid until it returns.
+        // Returns false when the object stopped at a problem.
         run(length, last, sink) {
-            let bytes = heap();
-            bytes.set(this.state, STATE);
             const input = DATA;
             let done = 0;
             let stopped = false;
             const outputSize = Math.min(length, SLICE) * 2 + 64;
             const output = input + length + (16 - (length % 16));
-            bytes = reserve(output - DATA + outputSize);
+            reserve(output - DATA + outputSize).set(this.state, STATE);
             while (done < length) {
                 const consumed = exports.nk_convert(STATE, input + done, length - done, output, outputSize, WRITTEN);
                 const written = i32(WRITTEN);
