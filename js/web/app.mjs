@@ -9,6 +9,10 @@ const $ = (id) => document.getElementById(id);
 let file = null;
 let bytes = null;
 let text = '';
+// The detected charset and its byte order mark, which is read past: it marks
+// the encoding and is no character of the text.
+let detected = null;
+let bomLength = 0;
 
 function fill(select, values, chosen) {
     select.replaceChildren(...values.map((value) => new Option(value, value, false, value === chosen)));
@@ -20,10 +24,11 @@ function say(message, problem = false) {
 }
 
 function read(charset) {
+    const skipped = charset === detected ? bomLength : 0;
     const decoder = new Decoder(charset);
-    text = decoder.decode(bytes);
+    text = decoder.decode(bytes.subarray(skipped));
     const { malformed, firstMalformed } = decoder.problems;
-    $('malformed').textContent = malformed === 0 ? 'none' : `${malformed} (the first at byte ${firstMalformed}), shown as �`;
+    $('malformed').textContent = malformed === 0 ? 'none' : `${malformed} (the first at byte ${firstMalformed + skipped}), shown as �`;
     $('malformed').classList.toggle('problem', malformed > 0);
     $('preview').textContent = text.length > PREVIEW ? text.slice(0, PREVIEW) + '\n…' : text;
 }
@@ -39,6 +44,8 @@ async function open(chosen) {
         return;
     }
     const charset = found.ascii ? 'utf-8' : found.charset;
+    detected = charset;
+    bomLength = found.bomLength;
     $('detected').textContent = found.ascii ? 'ASCII (reads the same in every charset but UTF-16)' : charset + (found.bomLength ? ', with a byte order mark' : '');
     $('line-ends').textContent = found.lineEnds.length ? found.lineEnds.map((end) => names[end]).join(', ') : 'none';
     fill($('read-as'), charsets(), charset);

@@ -101,6 +101,14 @@ test('line ends converted; a character the charset lacks is counted', async () =
     assert.match(await text('result'), /1 characters have no form in euc-jp/);
 });
 
+test('a byte order mark is read past, not converted', async () => {
+    await drop('bom.txt', Buffer.from('\ufeff日本\n', 'utf8'));
+    assert.equal(await text('detected'), 'utf-8, with a byte order mark');
+    const out = await download('shift_jis', 'bom.shift_jis.txt');
+    assert.equal(out.toString('hex'), '93fa967b0a');
+    assert.match(await text('result'), /Every character converted/);
+});
+
 test('a file that is not text says so in plain words', async () => {
     await drop('program.bin', Uint8Array.of(0x7f, 0x45, 0x4c, 0x46, 2, 1, 1, 0, 0, 0, 0, 0));
     assert.match(await text('status'), /does not look like text/);
