@@ -46,7 +46,8 @@ export function bind(wasm, platform) {
         return heap();
     }
 
-    const utf16 = new TextDecoder('utf-16le');
+    // ignoreBOM: a U+FEFF that opens a piece of output is the text's own.
+    const utf16 = new TextDecoder('utf-16le', { ignoreBOM: true });
     const latin = new TextDecoder('latin1');
     const readUtf16 = platform.readUtf16 ?? ((bytes) => utf16.decode(bytes));
     // A string's code units as UTF-16LE at `at`; lone surrogates stay, so the
