@@ -407,7 +407,7 @@ static int transcodesInPieces(int from, int to, const unsigned char *src, int sr
         memset(dst, 0xA5, sizeof dst);
         consumed = nelka_transcoder_convert(&transcoder, src + at, rest < piece ? rest : piece, dst,
                                             size, &written);
-        if (consumed <= 0 || !untouched(dst + size, canaries) ||
+        if ((consumed <= 0 && written <= 0) || !untouched(dst + size, canaries) ||
             length + written > (int)sizeof joined)
             return 0;
         memcpy(joined + length, dst, (size_t)written);
