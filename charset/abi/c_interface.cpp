@@ -108,7 +108,7 @@ NELKA_SAME_OFFSET(nelka_detection, NelkaDetection, line_ends, lineEnds);
 static_assert(sameShape<nelka_transcoder, CharsetTranscoder>() && sizeof(nelka_transcoder) == 56);
 static_assert(offsetof(nelka_transcoder, opaque_problems) == 8 &&
               offsetof(nelka_transcoder, opaque_bytes) == 32 &&
-              offsetof(nelka_transcoder, opaque_count) == 52);
+              offsetof(nelka_transcoder, opaque_word) == 52);
 static_assert(std::is_trivially_copyable_v<CharsetTranscoder> &&
               std::is_trivially_destructible_v<CharsetTranscoder>);
 using Transcoder = Holds<nelka_transcoder, CharsetTranscoder>;

@@ -253,7 +253,7 @@ typedef struct nelka_transcoder {
     nelka_offset opaque_offset;
     nelka_problems opaque_problems;
     unsigned char opaque_bytes[20];
-    unsigned int opaque_count;
+    unsigned int opaque_word;
 } nelka_transcoder;
 
 /* FindEncoding: a NELKA_ENCODING_ value, NELKA_ENCODING_UNKNOWN for a name
