@@ -436,6 +436,84 @@ static void transcoderPieces(void) {
             }
 }
 
+/* A small linear congruential generator, so that every run draws the same. */
+static unsigned long seed = 20261225ul;
+static int draw(int below) {
+    seed = (seed * 1103515245ul + 12345ul) & 0x7FFFFFFFul;
+    return (int)((seed >> 8) % (unsigned long)below);
+}
+
+enum { propertyText = 48, wholeSize = 1024 };
+
+/* The conversion of text in pieces of random sizes into buffers of random
+ * sizes, the struct copied between calls and the copy carried on, must give
+ * the output and the problems of one call with room for everything. */
+static int piecesMatchWhole(int from, int to, int options, const unsigned char *text) {
+    nelka_transcoder whole, pieces;
+    nelka_problems wholeProblems, piecesProblems;
+    unsigned char expected[wholeSize], joined[wholeSize], dst[40 + 8];
+    int expectedLength, at = 0, length = 0, written = 0;
+    if (!nelka_transcoder_init(&whole, from, to, options) ||
+        (expectedLength = transcode(&whole, text, propertyText, expected, sizeof expected)) < 0)
+        return 0;
+    nelka_transcoder_init(&pieces, from, to, options);
+    for (;;) {
+        const int size = NELKA_OUTPUT_RESERVE + draw(29);
+        const int piece = 1 + draw(7);
+        const int rest = propertyText - at;
+        nelka_transcoder copy = pieces;
+        int consumed;
+        memset(dst, 0xA5, sizeof dst);
+        if (at == propertyText) {
+            if (!nelka_transcoder_finish(&copy, dst, size, &written))
+                return 0;
+            consumed = 0;
+        } else {
+            consumed = nelka_transcoder_convert(&copy, text + at, rest < piece ? rest : piece, dst,
+                                                size, &written);
+            if (consumed == 0 && written == 0)
+                return 0;
+        }
+        if (!untouched(dst + size, 8) || length + written > (int)sizeof joined)
+            return 0;
+        memcpy(joined + length, dst, (size_t)written);
+        length += written;
+        pieces = copy;
+        if (at == propertyText)
+            break;
+        at += consumed;
+    }
+    nelka_transcoder_problems(&whole, &wholeProblems);
+    nelka_transcoder_problems(&pieces, &piecesProblems);
+    return sameBytes(joined, length, expected, expectedLength) &&
+           memcmp(&wholeProblems, &piecesProblems, sizeof wholeProblems) == 0;
+}
+
+/* Every pair of encodings, with each option but stopping, over random bytes,
+ * a third of them ASCII: malformed units, cut characters, escapes and, read
+ * as UTF-16, code points of every plane. */
+static void transcoderProperty(void) {
+    static const int options[] = {0, NELKA_UNMAPPABLE_QUESTION, NELKA_JIS_X0212,
+                                  NELKA_HANKAKU_KANA};
+    int from, to, round;
+    unsigned option;
+    for (round = 0; round < 32; ++round) {
+        unsigned char text[propertyText];
+        int i;
+        for (i = 0; i < propertyText; ++i)
+            text[i] = (unsigned char)(draw(3) == 0 ? draw(128) : draw(256));
+        for (from = NELKA_ENCODING_SHIFT_JIS; from <= NELKA_ENCODING_UTF16; ++from)
+            for (to = NELKA_ENCODING_SHIFT_JIS; to <= NELKA_ENCODING_UTF16; ++to)
+                for (option = 0; option < sizeof options / sizeof options[0]; ++option)
+                    if (!piecesMatchWhole(from, to, options[option], text)) {
+                        printf("from %d to %d, options %d, round %d: ", from, to, options[option],
+                               round);
+                        check(0, "transcoder property: pieces and copies differ from one call");
+                        return;
+                    }
+    }
+}
+
 static void encodingNames(void) {
     static const struct {
         const char *name;
@@ -515,6 +593,7 @@ int main(void) {
     transcoderTable();
     transcoderStops();
     transcoderPieces();
+    transcoderProperty();
     encodingNames();
     encodingDetection();
     printf("%s\n", failures == 0 ? "c interface: ok" : "c interface: failures");
