@@ -1,7 +1,9 @@
-// Each encoding's output written one code point at a time. Put writes a
+// Each encoding's output written one code point at a time. Write writes a
 // scalar value's form and says whether it had one; nothing is written for
 // one without a form but, in ISO-2022-JP, the half-width katakana it held.
-// No Put writes more than MostPerPut bytes, and no End more than MostAtEnd.
+// No Write writes more than MostPerPut bytes, and no End more than
+// MostAtEnd. Fast writes the common code points alone, with no state, and
+// returns 0 for the rest, which go to Write.
 #ifndef NELKACONV_ENCODINGS_UNICODE_ENCODERS_H
 #define NELKACONV_ENCODINGS_UNICODE_ENCODERS_H
 
@@ -42,6 +44,16 @@ class ShiftJisEncoder {
     static constexpr char32_t Mark = GetaMarkCodePoint;
     static constexpr bool AsciiIsItself(EncoderState) { return true; }
 
+    // ASCII and code page 932's characters; 0 leaves cp to Write.
+    int Fast(char32_t cp, unsigned char *o) const {
+        if (cp < 0x80) {
+            *o = static_cast<unsigned char>(cp);
+            return 1;
+        }
+        const std::uint16_t code = mapping_ == JisMapping::Microsoft ? EncodeCodePoint(cp) : 0;
+        return code == 0 ? 0 : PutSjis(code, o);
+    }
+
     Put Write(char32_t cp, unsigned char *o, EncoderState) const {
         if (cp < 0x80) {
             *o = static_cast<unsigned char>(cp);
@@ -81,6 +93,29 @@ class EucJpEncoder {
     static constexpr char32_t Mark = GetaMarkCodePoint;
     static constexpr bool AsciiIsItself(EncoderState) { return true; }
 
+    // ASCII, and under Microsoft's mapping the JIS X 0208 characters that
+    // code page 932 has in the rows the two share (lead bytes up to 0xEA,
+    // NEC's row 13 among them): its pair moved to JIS. EUC-JP-MS's own
+    // choices agree with it there; the rest Write looks up.
+    int Fast(char32_t cp, unsigned char *o) const {
+        if (cp < 0x80) {
+            *o = static_cast<unsigned char>(cp);
+            return 1;
+        }
+        if (mapping_ != JisMapping::Microsoft ||
+            (cp >= HalfWidthKanaFirst && cp <= HalfWidthKanaLast))
+            return 0;
+        const std::uint16_t sjis = EncodeCodePoint(cp);
+        if (sjis < 0x8140 || sjis >= 0xEB00)
+            return 0;
+        unsigned char pair[2] = {static_cast<unsigned char>(sjis >> 8),
+                                 static_cast<unsigned char>(sjis)};
+        SjisToJis(pair);
+        o[0] = static_cast<unsigned char>(pair[0] | 0x80);
+        o[1] = static_cast<unsigned char>(pair[1] | 0x80);
+        return 2;
+    }
+
     Put Write(char32_t cp, unsigned char *o, EncoderState) const {
         if (cp < 0x80) {
             *o = static_cast<unsigned char>(cp);
@@ -115,6 +150,8 @@ class Iso2022JpEncoder {
   public:
     constexpr Iso2022JpEncoder(JisMapping mapping, bool jisX0212, bool hankakuKana)
         : mapping_(mapping), x0212_(jisX0212), kana_(hankakuKana) {}
+    // Its modes go code point by code point.
+    static constexpr int Fast(char32_t, unsigned char *) { return 0; }
     static constexpr char32_t Mark = GetaMarkCodePoint;
     static constexpr bool AsciiIsItself(EncoderState state) {
         return state.mode == static_cast<unsigned char>(Iso2022JpMode::Ascii) &&
@@ -226,6 +263,7 @@ class Utf8Encoder {
   public:
     static constexpr char32_t Mark = ReplacementCharacter;
     static constexpr bool AsciiIsItself(EncoderState) { return true; }
+    static int Fast(char32_t cp, unsigned char *o) { return cp < 0x10000 ? PutUtf8(cp, o) : 0; }
 
     Put Write(char32_t cp, unsigned char *o, EncoderState) const {
         if (cp < 0x10000)
@@ -249,6 +287,9 @@ class Utf16Encoder {
     static constexpr char32_t Mark = ReplacementCharacter;
     static constexpr bool AsciiIsItself(EncoderState) { return false; }
     bool BigEndian() const { return bigEndian_; }
+    // Once the mark is written (Ready), the units of the Basic Multilingual
+    // Plane.
+    int Fast(char32_t cp, unsigned char *o) const { return cp < 0x10000 ? Unit(cp, o) : 0; }
     // Whether ASCII may go widened in blocks: the mark is written.
     bool Ready(EncoderState state) const { return !mark_ || state.mode != 0; }
 
