@@ -489,9 +489,48 @@ static int piecesMatchWhole(int from, int to, int options, const unsigned char *
            memcmp(&wholeProblems, &piecesProblems, sizeof wholeProblems) == 0;
 }
 
+/* Text drawn from the pieces each encoding is made of, so that escape
+ * sequences, SS2 and SS3, byte order marks and sequences of every length
+ * meet in every order, and pieces cut short among them. */
+static void fillWithPieces(unsigned char *text) {
+    static const char *const pieces[] = {"\x1B$B",
+                                         "\x1B$@",
+                                         "\x1B$(D",
+                                         "\x1B(B",
+                                         "\x1B(J",
+                                         "\x1B(I",
+                                         "\x1B",
+                                         "0!",
+                                         "$\"",
+                                         "\x8F\xB0\xA1",
+                                         "\x8E\xB6",
+                                         "\x8E\xDE",
+                                         "\xA4\xA2",
+                                         "\x82\xA0",
+                                         "\x81\x60",
+                                         "\xB6\xDE",
+                                         "\xE3\x81\x82",
+                                         "\xF0\x9F\x98\x80",
+                                         "\xEF\xBB\xBF",
+                                         "\xFF\xFE",
+                                         "\xFE\xFF",
+                                         "\x0D\x0A",
+                                         "A",
+                                         "\\~"};
+    int at = 0;
+    while (at < propertyText) {
+        const char *piece = pieces[draw((int)(sizeof pieces / sizeof pieces[0]))];
+        int length = (int)strlen(piece);
+        if (draw(8) == 0)
+            length = 1 + draw(length);
+        while (length-- > 0 && at < propertyText)
+            text[at++] = (unsigned char)*piece++;
+    }
+}
+
 /* Every pair of encodings, with each option but stopping, over random bytes,
- * a third of them ASCII: malformed units, cut characters, escapes and, read
- * as UTF-16, code points of every plane. */
+ * a third of them ASCII (malformed units, cut characters and, read as UTF-16,
+ * code points of every plane), and over text made of the encodings' pieces. */
 static void transcoderProperty(void) {
     static const int options[] = {0, NELKA_UNMAPPABLE_QUESTION, NELKA_JIS_X0212,
                                   NELKA_HANKAKU_KANA};
@@ -500,8 +539,11 @@ static void transcoderProperty(void) {
     for (round = 0; round < 32; ++round) {
         unsigned char text[propertyText];
         int i;
-        for (i = 0; i < propertyText; ++i)
-            text[i] = (unsigned char)(draw(3) == 0 ? draw(128) : draw(256));
+        if (round % 2 == 0)
+            for (i = 0; i < propertyText; ++i)
+                text[i] = (unsigned char)(draw(3) == 0 ? draw(128) : draw(256));
+        else
+            fillWithPieces(text);
         for (from = NELKA_ENCODING_SHIFT_JIS; from <= NELKA_ENCODING_UTF16; ++from)
             for (to = NELKA_ENCODING_SHIFT_JIS; to <= NELKA_ENCODING_UTF16; ++to)
                 for (option = 0; option < sizeof options / sizeof options[0]; ++option)
