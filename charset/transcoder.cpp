@@ -212,7 +212,7 @@ template <class Decoder, class Encoder>
                 const Unit unit = decoder.Fast(p, inMode);
                 if (unit.length == 0)
                     break;
-                const int n = encoder.Fast(unit.cp, o);
+                const int n = encoder.Fast(unit.cp, o, out);
                 if (n == 0)
                     break;
                 p += unit.length;

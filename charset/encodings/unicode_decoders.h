@@ -216,8 +216,17 @@ class Iso2022JpDecoder {
         : mapping_(mapping), x0212_(mapping == JisMapping::Microsoft || jisX0212),
           kana_(mapping == JisMapping::Microsoft || hankakuKana) {}
 
-    // Its modes go unit by unit.
-    static constexpr Unit Fast(const unsigned char *, unsigned char) { return ShortUnit; }
+    // ASCII in ASCII mode, and JIS X 0208 pairs under Microsoft's mapping.
+    Unit Fast(const unsigned char *p, unsigned char mode) const {
+        const unsigned char b = p[0];
+        if (mode == static_cast<unsigned char>(Iso2022JpMode::Ascii))
+            return b < 0x80 && b != Esc ? CharacterOf(b, 1) : ShortUnit;
+        if (mode != static_cast<unsigned char>(Iso2022JpMode::X0208) ||
+            mapping_ != JisMapping::Microsoft || !IsPairByte(b) || !IsPairByte(p[1]))
+            return ShortUnit;
+        const char32_t cp = EucJpMsX0208[b - 0x21][p[1] - 0x21];
+        return cp != 0 ? CharacterOf(cp, 2) : ShortUnit;
+    }
 
     // In ASCII mode (and Roman under Microsoft's mapping) every byte but ESC
     // is itself.

@@ -11,21 +11,24 @@
 namespace nelkaconv {
 namespace {
 
-template <class Encoder> void ExpectFastEncodesAsWrite(const Encoder &encoder) {
-    unsigned char mode = 1; // UTF-16's byte order mark written
-    unsigned int heldKana = 0;
-    const EncoderState state{mode, heldKana};
+// mode 1 is UTF-16's byte order mark written; ISO-2022-JP's modes are tried
+// each.
+template <class Encoder>
+void ExpectFastEncodesAsWrite(const Encoder &encoder, unsigned char mode = 1) {
     for (char32_t cp = 0; cp < 0x110000; ++cp) {
+        unsigned char before = mode, after = mode;
+        unsigned int heldKana = 0;
+        const EncoderState state{before, heldKana}, full{after, heldKana};
         if (cp >= 0xD800 && cp <= 0xDFFF)
             continue;
-        unsigned char fast[MostPerPut], full[MostPerPut];
-        const int n = encoder.Fast(cp, fast);
+        unsigned char fast[MostPerPut], written[MostPerPut];
+        const int n = encoder.Fast(cp, fast, state);
         if (n == 0)
             continue;
-        const Put put = encoder.Write(cp, full, state);
-        ASSERT_TRUE(put.mapped) << std::hex << static_cast<unsigned>(cp);
+        const Put put = encoder.Write(cp, written, full);
+        ASSERT_TRUE(put.mapped && after == mode) << std::hex << static_cast<unsigned>(cp);
         ASSERT_EQ(put.written, n) << std::hex << static_cast<unsigned>(cp);
-        ASSERT_EQ(std::memcmp(fast, full, n), 0) << std::hex << static_cast<unsigned>(cp);
+        ASSERT_EQ(std::memcmp(fast, written, n), 0) << std::hex << static_cast<unsigned>(cp);
     }
 }
 
@@ -33,6 +36,9 @@ TEST(UnicodeFast, EncodersAgreeWithWrite) {
     for (JisMapping mapping : {JisMapping::Microsoft, JisMapping::Jis}) {
         ExpectFastEncodesAsWrite(ShiftJisEncoder(mapping));
         ExpectFastEncodesAsWrite(EucJpEncoder(mapping));
+        for (Iso2022JpMode mode : {Iso2022JpMode::Ascii, Iso2022JpMode::X0208})
+            ExpectFastEncodesAsWrite(Iso2022JpEncoder(mapping, true, false),
+                                     static_cast<unsigned char>(mode));
     }
     ExpectFastEncodesAsWrite(Utf8Encoder());
     ExpectFastEncodesAsWrite(Utf16Encoder(false, false));
@@ -61,6 +67,9 @@ TEST(UnicodeFast, DecodersAgreeWithNext) {
     for (JisMapping mapping : {JisMapping::Microsoft, JisMapping::Jis}) {
         ExpectFastDecodesAsNext(ShiftJisDecoder(mapping), 0);
         ExpectFastDecodesAsNext(EucJpDecoder(mapping), 0);
+        for (Iso2022JpMode mode : {Iso2022JpMode::Ascii, Iso2022JpMode::X0208})
+            ExpectFastDecodesAsNext(Iso2022JpDecoder(mapping, true, true),
+                                    static_cast<unsigned char>(mode));
     }
     ExpectFastDecodesAsNext(Utf8Decoder(), 0);
     ExpectFastDecodesAsNext(Utf16Decoder(), static_cast<unsigned char>(Utf16Order::LittleEndian));
