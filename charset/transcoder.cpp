@@ -247,6 +247,34 @@ template <class Decoder, class Encoder>
     return {static_cast<int>(p - src), static_cast<int>(o - dst)};
 }
 
+// Code page 932 to and from UTF-8 have block code of their own, the UTF-8
+// converters', under this mapping and these rules for what is malformed. A
+// piece they take without a replacement is taken so; one with a replacement
+// goes again unit by unit, which counts and places each problem. False when
+// it goes unit by unit.
+bool TakeCleanPiece(int from, int to, Fields f, const unsigned char *src, int srcLen,
+                    unsigned char *dst, int dstSize, Converted &done) {
+    const bool out = from == EncodingShiftJis && to == EncodingUtf8;
+    const bool in = from == EncodingUtf8 && to == EncodingShiftJis;
+    if ((!out && !in) || f.heldCount != 0)
+        return false;
+    StreamState state = {};
+    unsigned int replacements = 0;
+    done = out ? Sjis2Utf8(state, replacements, src, srcLen, dst, dstSize)
+               : Utf82Sjis(state, replacements, src, srcLen, dst, dstSize);
+    if (replacements != 0)
+        return false;
+    if (out) {
+        f.held[0] = state[PendingByte];
+        f.heldCount = state[PendingByte] != 0 ? 1 : 0;
+    } else {
+        f.heldCount = state[HeldCountByte];
+        std::memcpy(f.held, state + HeldBytes, f.heldCount);
+    }
+    f.offset += done.consumed;
+    return true;
+}
+
 // The end of a text: its held bytes as one malformed unit, then what the
 // encoder writes last.
 template <class Encoder> int RunEnd(const Encoder &encoder, Fields f, unsigned char *dst) {
@@ -369,6 +397,8 @@ int CharsetTranscoder::Convert(const unsigned char *src, int srcLen, unsigned ch
     }
     const Fields fields{
         offset_, problems_, flags_, held_, heldCount_, inMode_, {outMode_, heldKana_}, options_};
+    if (Converted clean; TakeCleanPiece(from_, to_, fields, src, srcLen, dst, dstSize, clean))
+        return Consumed(clean, written);
     return Consumed(WithDecoder(from_, options_,
                                 [&](const auto &decoder) {
                                     return WithEncoder(to_, options_, [&](const auto &encoder) {
