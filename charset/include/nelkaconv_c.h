@@ -91,31 +91,38 @@ extern "C" {
 /* CharsetTranscoder's buffer sizes: NELKA_TRANSCODER_BUFFER_SIZE(from, to,
  * options, n) is OutputBufferSize(TranscoderGrowth(from, to, options), n) of
  * nelkaconv.h, the dstSize that takes any n input bytes in one call while
- * the object holds no input bytes. from and to are NelkaEncoding values
- * (0 Shift_JIS, 1 EUC-JP, 2 ISO-2022-JP, 3-5 the same under the JIS
- * convention, 6 ISO-2022-JP-1, 7 UTF-8, 8 UTF-16LE, 9 UTF-16BE, 10 UTF-16),
- * options the NelkaOptions bits (4 is JIS X 0212); every argument is
- * evaluated more than once. A test holds these to TranscoderGrowth. */
-#define NELKA_TRANSCODER_ISO2022JP_(e) ((e) == 2 || (e) == 5 || (e) == 6)
-#define NELKA_TRANSCODER_KNOWN_(from, to) ((from) >= 0 && (from) <= 10 && (to) >= 0 && (to) <= 10)
+ * the object holds no input bytes. from and to are NELKA_ENCODING_ values,
+ * options the NELKA_ option bits below; every argument is evaluated more than
+ * once. A test holds these to TranscoderGrowth. */
+#define NELKA_TRANSCODER_ISO2022JP_(e)                                                             \
+    ((e) == NELKA_ENCODING_ISO_2022_JP || (e) == NELKA_ENCODING_ISO_2022_JP_JIS ||                 \
+     (e) == NELKA_ENCODING_ISO_2022_JP_1)
+#define NELKA_TRANSCODER_KNOWN_(from, to)                                                          \
+    ((from) >= NELKA_ENCODING_SHIFT_JIS && (from) <= NELKA_ENCODING_UTF16 &&                       \
+     (to) >= NELKA_ENCODING_SHIFT_JIS && (to) <= NELKA_ENCODING_UTF16)
 #define NELKA_TRANSCODER_X0212_(to, options)                                                       \
-    ((to) == 6 || (((to) == 2 || (to) == 5) && ((options)&4) != 0))
+    ((to) == NELKA_ENCODING_ISO_2022_JP_1 ||                                                       \
+     (((to) == NELKA_ENCODING_ISO_2022_JP || (to) == NELKA_ENCODING_ISO_2022_JP_JIS) &&            \
+      ((options)&NELKA_JIS_X0212) != 0))
+#define NELKA_TRANSCODER_EUC_OR_UTF8_(to)                                                          \
+    ((to) == NELKA_ENCODING_UTF8 || (to) == NELKA_ENCODING_EUC_JP ||                               \
+     (to) == NELKA_ENCODING_EUC_JP_JIS)
 #define NELKA_TRANSCODER_GROWTH_NUMERATOR(from, to, options)                                       \
     (!NELKA_TRANSCODER_KNOWN_(from, to)     ? 9                                                    \
-     : (from) < 8                           ? ((to) == 7                         ? 3               \
+     : (from) < NELKA_ENCODING_UTF16LE      ? ((to) == NELKA_ENCODING_UTF8       ? 3               \
                                                : NELKA_TRANSCODER_ISO2022JP_(to) ? 9               \
                                                                                  : 2)              \
-     : (to) == 7 || (to) == 1 || (to) == 4  ? 3                                                    \
+     : NELKA_TRANSCODER_EUC_OR_UTF8_(to)    ? 3                                                    \
      : NELKA_TRANSCODER_X0212_(to, options) ? 11                                                   \
      : NELKA_TRANSCODER_ISO2022JP_(to)      ? 9                                                    \
-     : (to) == 10                           ? 5                                                    \
+     : (to) == NELKA_ENCODING_UTF16         ? 5                                                    \
                                             : 1)
 #define NELKA_TRANSCODER_GROWTH_DENOMINATOR(from, to, options)                                     \
-    (!NELKA_TRANSCODER_KNOWN_(from, to)              ? 2                                           \
-     : (from) < 8                                    ? (NELKA_TRANSCODER_ISO2022JP_(to) ? 2 : 1)   \
-     : (to) == 7 || (to) == 1 || (to) == 4           ? 2                                           \
-     : NELKA_TRANSCODER_ISO2022JP_(to) || (to) == 10 ? 4                                           \
-                                                     : 1)
+    (!NELKA_TRANSCODER_KNOWN_(from, to)  ? 2                                                       \
+     : (from) < NELKA_ENCODING_UTF16LE   ? (NELKA_TRANSCODER_ISO2022JP_(to) ? 2 : 1)               \
+     : NELKA_TRANSCODER_EUC_OR_UTF8_(to) ? 2                                                       \
+     : NELKA_TRANSCODER_ISO2022JP_(to) || (to) == NELKA_ENCODING_UTF16 ? 4                         \
+                                                                       : 1)
 #define NELKA_TRANSCODER_BUFFER_SIZE(from, to, options, n)                                         \
     (((n) <= 0 ? 0                                                                                 \
                : (n) / NELKA_TRANSCODER_GROWTH_DENOMINATOR(from, to, options) *                    \
