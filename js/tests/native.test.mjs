@@ -3,7 +3,7 @@
 // exhaustive tables (every code point out, every byte pair in).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { benchTexts, encodings, hex, native, nk, Options } from './support.mjs';
+import { benchTexts, encodings, hex, native, nk, Options, random } from './support.mjs';
 
 const isoJp = (name) => name.startsWith('iso-2022-jp');
 const japanese = encodings.filter((name) => !name.startsWith('utf-'));
@@ -142,4 +142,32 @@ test('every byte pair in through decode', () => {
             assert.equal(decoder.decode(input), utf16(expected.output), `${from} after ${hex(prefix)}`);
             assert.deepEqual(decoder.problems, expected.problems);
         }
+});
+
+// Random text made of the encodings' pieces (escape sequences, SS2 and SS3,
+// lead bytes, byte order marks, surrogates' bytes, sequences cut short),
+// which random bytes alone seldom make, and random bytes between them.
+function pieceText(next, length) {
+    const pieces = [
+        [0x1b, 0x24, 0x42], [0x1b, 0x24, 0x40], [0x1b, 0x28, 0x42], [0x1b, 0x28, 0x4a], [0x1b, 0x28, 0x49], [0x1b, 0x24, 0x28, 0x44], [0x1b, 0x24],
+        [0x8e], [0x8f], [0x81], [0x9f], [0xe0], [0xfc], [0xa1], [0xfe], [0xef, 0xbb, 0xbf], [0xff, 0xfe], [0xfe, 0xff],
+        [0xed, 0xa0, 0x80], [0xf0, 0x9f, 0x98, 0x80], [0xe3, 0x81], [0x00, 0xd8], [0x00, 0xdc], [0x0d, 0x0a], [0x21, 0x21], [0x30, 0x21],
+    ];
+    const bytes = [];
+    while (bytes.length < length) {
+        if (next(3) === 0) bytes.push(...pieces[next(pieces.length)]);
+        else bytes.push(next(4) === 0 ? next(256) : 0x20 + next(0x60));
+    }
+    return new Uint8Array(bytes);
+}
+
+test('random text of the encodings\' pieces, every pair', () => {
+    const next = random('random text');
+    const jobs = [];
+    for (let round = 0; round < 2; round++)
+        for (const from of encodings) {
+            const input = pieceText(next, 1 << 14);
+            for (const to of encodings) for (const options of optionSets(from, to)) jobs.push({ label: `random text ${round}`, from, to, options, input });
+        }
+    sameAsNative(jobs);
 });
