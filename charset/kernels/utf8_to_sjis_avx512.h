@@ -1,0 +1,167 @@
+// UTF-8 into Shift_JIS a window at a time with AVX-512: the characters
+// that start in 64 bytes, when they are ASCII and well-formed three-byte
+// sequences alone, as the AVX2 blocks take them, but with nothing decoded
+// to code points in the common case. Kana, the CJK punctuation and the
+// full- and half-width forms (U+3000-30FF and U+FF00-FFFF) take their
+// Shift_JIS bytes from byte tables held in registers, indexed by the low
+// byte of the code point, which every lane computes: the lead byte lands
+// on the sequence's first lane, the second byte on its second, and one
+// compress packs the window's output, so ASCII costs nothing. Only the
+// other characters (kanji, and what the tables do not encode) take a load
+// from the table of forms each, written into the packed output afterwards.
+#ifndef NELKACONV_KERNELS_UTF8_TO_SJIS_AVX512_H
+#define NELKACONV_KERNELS_UTF8_TO_SJIS_AVX512_H
+
+#include "encodings/sjis_forms.h"
+#include "kernels/dispatch.h"
+
+#if defined(NELKACONV_AVX512)
+
+#include <immintrin.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace nelkaconv::avx512 {
+
+struct Utf8ToSjisBlocks {
+    // A window is the characters that start in its 64 bytes but one that
+    // starts in the last and would put its second byte past them; the last
+    // taken may end one byte after the window, and the loads reach two.
+    static constexpr int Starts = 64;
+    static constexpr int Size = Starts + 2;
+    // Writes no byte past its output, and no more bytes than it takes.
+    static constexpr int Reach = Starts + 2;
+
+    // Takes the window at src[i] when it is the text above, writing its
+    // Shift_JIS bytes at o. Returns where the character after the window
+    // starts, or i (nothing written) for another kind of text. A character
+    // starts at i.
+    NELKACONV_AVX512_CODE static int Take(const unsigned char *src, int i, unsigned char *&o,
+                                          unsigned int &replaced) {
+        const unsigned char *block = src + i;
+        const __m512i b0 = load(block), b1 = load(block + 1), b2 = load(block + 2);
+        const __mmask64 lead3 = bitsWhere(b0, 0xF0, 0xE0);
+        const __mmask64 continuations = bitsWhere(b0, 0xC0, 0x80);
+        const __mmask64 ascii = ~_mm512_movepi8_mask(b0);
+        if ((ascii | lead3 | continuations) != ~__mmask64{0})
+            return i;
+        const __mmask64 cut = lead3 >> 63; // a sequence in the last byte
+        const __mmask64 leads = lead3 & ~(cut << 63);
+        const __mmask64 last = leads >> 62; // a sequence in the last two bytes
+        // E0 before 80-9F is an overlong form, ED before A0-BF a surrogate:
+        // bit 5 of the byte after tells them apart. A sequence of code
+        // points U+F8C0-F8FF, where a few have one-byte forms, goes to the
+        // steps.
+        const __mmask64 bit5After = _mm512_test_epi8_mask(b1, every(0x20));
+        const __mmask64 refused = (equal(b0, 0xE0) & ~bit5After) | (equal(b0, 0xED) & bit5After) |
+                                  (equal(b0, 0xEF) & equal(b1, 0xA3));
+        if (continuations != (leads << 1 | leads << 2) || (refused & leads) != 0 ||
+            (last & ~(bitsWhere(b2, 0xC0, 0x80) >> 62)) != 0)
+            return i;
+
+        // The low byte of the code point of a sequence starting at each
+        // lane, and of one starting a lane before.
+        const __m512i lowHere = lowByte(b1, b2), lowBefore = lowByte(b0, b1);
+        const __mmask64 kana = leads & equal(b0, 0xE3) & _mm512_cmplt_epu8_mask(b1, every(0x84));
+        const __mmask64 forms = leads & equal(b0, 0xEF) & _mm512_cmpge_epu8_mask(b1, every(0xBC));
+        __m512i out = _mm512_mask_mov_epi8(b0, kana, lookup(Tables.kanaLeads, lowHere));
+        out = _mm512_mask_mov_epi8(out, forms, lookup(Tables.formLeads, lowHere));
+        out = _mm512_mask_mov_epi8(out, kana << 1, lookup(Tables.kanaSeconds, lowBefore));
+        out = _mm512_mask_mov_epi8(out, forms << 1, lookup(Tables.formSeconds, lowBefore));
+        // The tables' 0: as a lead byte, a character they do not encode,
+        // which goes with the kanji; as a second byte, a one-byte form.
+        const __mmask64 zeros = _mm512_testn_epi8_mask(out, out);
+        const __mmask64 tabled = kana | forms;
+        const __mmask64 looked = (leads & ~tabled) | (tabled & zeros);
+        const __mmask64 kept = ~(leads << 2) & ~(tabled << 1 & zeros) & ~(cut << 63);
+        const auto written = static_cast<unsigned>(std::popcount(kept));
+        _mm512_mask_storeu_epi8(o, _bzhi_u64(~std::uint64_t{0}, written),
+                                _mm512_maskz_compress_epi8(kept, out));
+        unsigned int count = 0;
+        for (std::uint64_t rest = looked; rest != 0; rest &= rest - 1) {
+            const auto k = static_cast<unsigned>(std::countr_zero(rest));
+            const unsigned cp =
+                (block[k] & 0x0Fu) << 12 | (block[k + 1] & 0x3Fu) << 6 | (block[k + 2] & 0x3Fu);
+            const SjisForm &form = FormOf[cp];
+            std::memcpy(o + std::popcount(_bzhi_u64(kept, k)), form.bytes.data(), 2);
+            count += form.replaced;
+        }
+        o += written;
+        replaced += count;
+        return i + Starts - static_cast<int>(cut) + static_cast<int>(last & 1);
+    }
+
+  private:
+    using Table = std::array<unsigned char, 256>;
+    struct FormTables {
+        alignas(64) Table kanaLeads, kanaSeconds, formLeads, formSeconds;
+    };
+
+    // The Shift_JIS bytes of U+3000-30FF and U+FF00-FFFF by the code
+    // point's low byte: lead byte 0 where the codec has no form (the steps'
+    // geta mark and count come from the table of forms), second byte 0
+    // where the form is one byte.
+    static constexpr FormTables Tables = [] {
+        FormTables tables{};
+        const auto fill = [](Table &leads, Table &seconds, char32_t base) {
+            for (int low = 0; low < 256; ++low) {
+                const SjisForm &form = FormOf[base + static_cast<char32_t>(low)];
+                leads[low] = form.replaced ? 0 : form.bytes[0];
+                seconds[low] = form.replaced ? 1 : form.bytes[1];
+            }
+        };
+        fill(tables.kanaLeads, tables.kanaSeconds, 0x3000);
+        fill(tables.formLeads, tables.formSeconds, 0xFF00);
+        return tables;
+    }();
+
+    // The characters that take a load from the table of forms write two
+    // bytes: all three-byte ones but those the tables hold and those the
+    // window refuses.
+    static constexpr bool OthersAreTwoBytes = [] {
+        for (char32_t cp = 0x800; cp < 0x10000; ++cp) {
+            const bool tabled = (cp >> 8) == 0x30 || (cp >> 8) == 0xFF;
+            if (!tabled && (cp < 0xF8C0 || cp > 0xF8FF) && FormOf[cp].length != 2)
+                return false;
+        }
+        return true;
+    }();
+    static_assert(OthersAreTwoBytes);
+
+    NELKACONV_AVX512_CODE static __m512i load(const unsigned char *p) {
+        return _mm512_loadu_si512(p);
+    }
+    NELKACONV_AVX512_CODE static __m512i every(int b) {
+        return _mm512_set1_epi8(static_cast<char>(b));
+    }
+    NELKACONV_AVX512_CODE static __mmask64 equal(__m512i v, int b) {
+        return _mm512_cmpeq_epi8_mask(v, every(b));
+    }
+    // Bit k where byte k, of the bits in mask, is equal.
+    NELKACONV_AVX512_CODE static __mmask64 bitsWhere(__m512i v, int mask, int b) {
+        return _mm512_cmpeq_epi8_mask(_mm512_and_si512(v, every(mask)), every(b));
+    }
+    // The last two bits of each byte of second above the last six of third
+    // (a word shift: the bits it moves across bytes are masked off).
+    NELKACONV_AVX512_CODE static __m512i lowByte(__m512i second, __m512i third) {
+        return _mm512_ternarylogic_epi32(_mm512_slli_epi16(second, 6), third, every(0xC0), 0xE4);
+    }
+    // Each byte's entry of a 256-entry table: the index's bit 7 picks the
+    // half, and each half is one two-register permute.
+    NELKACONV_AVX512_CODE static __m512i lookup(const Table &table, __m512i index) {
+        const __m512i low =
+            _mm512_permutex2var_epi8(load(table.data()), index, load(table.data() + 64));
+        const __m512i high =
+            _mm512_permutex2var_epi8(load(table.data() + 128), index, load(table.data() + 192));
+        return _mm512_mask_blend_epi8(_mm512_movepi8_mask(index), low, high);
+    }
+};
+
+} // namespace nelkaconv::avx512
+
+#endif
+
+#endif
