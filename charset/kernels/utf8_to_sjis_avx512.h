@@ -67,6 +67,22 @@ struct Utf8ToSjisBlocks {
         const __m512i lowHere = lowByte(b1, b2), lowBefore = lowByte(b0, b1);
         const __mmask64 kana = leads & equal(b0, 0xE3) & _mm512_cmplt_epu8_mask(b1, every(0x84));
         const __mmask64 forms = leads & equal(b0, 0xEF) & _mm512_cmpge_epu8_mask(b1, every(0xBC));
+        const int next = i + Starts - static_cast<int>(cut) + static_cast<int>(last & 1);
+        alignas(64) std::uint16_t cps[Starts / 2];
+        unsigned int count = 0;
+        if ((kana | forms | ascii) == 0) {
+            // Kanji alone (and the like): two bytes each, one after another.
+            codePoints(leads, b0, b1, lowHere, cps);
+            const int n = std::popcount(leads);
+            for (int k = 0; k < n; ++k) {
+                const SjisForm &form = FormOf[cps[k]];
+                std::memcpy(o + 2 * k, form.bytes.data(), 2);
+                count += form.replaced;
+            }
+            o += 2 * n;
+            replaced += count;
+            return next;
+        }
         __m512i out = _mm512_mask_mov_epi8(b0, kana, lookup(Tables.kanaLeads, lowHere));
         out = _mm512_mask_mov_epi8(out, forms, lookup(Tables.formLeads, lowHere));
         out = _mm512_mask_mov_epi8(out, kana << 1, lookup(Tables.kanaSeconds, lowBefore));
@@ -80,21 +96,35 @@ struct Utf8ToSjisBlocks {
         const auto written = static_cast<unsigned>(std::popcount(kept));
         _mm512_mask_storeu_epi8(o, _bzhi_u64(~std::uint64_t{0}, written),
                                 _mm512_maskz_compress_epi8(kept, out));
-        unsigned int count = 0;
-        for (std::uint64_t rest = looked; rest != 0; rest &= rest - 1) {
-            const auto k = static_cast<unsigned>(std::countr_zero(rest));
-            const unsigned cp =
-                (block[k] & 0x0Fu) << 12 | (block[k + 1] & 0x3Fu) << 6 | (block[k + 2] & 0x3Fu);
-            const SjisForm &form = FormOf[cp];
-            std::memcpy(o + std::popcount(_bzhi_u64(kept, k)), form.bytes.data(), 2);
+        // The other characters go where their lead bytes went in the packed
+        // output: a mark on their lanes, packed as the output was.
+        codePoints(looked, b0, b1, lowHere, cps);
+        std::uint64_t at =
+            _mm512_movepi8_mask(_mm512_maskz_compress_epi8(kept, _mm512_movm_epi8(looked)));
+        for (const std::uint16_t *cp = cps; at != 0; at &= at - 1, ++cp) {
+            const SjisForm &form = FormOf[*cp];
+            std::memcpy(o + std::countr_zero(at), form.bytes.data(), 2);
             count += form.replaced;
         }
         o += written;
         replaced += count;
-        return i + Starts - static_cast<int>(cut) + static_cast<int>(last & 1);
+        return next;
     }
 
   private:
+    // The two packed byte lists of code points to 16-bit lanes: low bytes
+    // from the first operand, high bytes from the second. A window's
+    // sequences, a lane in three, fit the 32 lanes.
+    static_assert((Starts + 2) / 3 <= 32);
+    alignas(64) static constexpr std::array<unsigned char, 64> Interleave = [] {
+        std::array<unsigned char, 64> order{};
+        for (int k = 0; k < 32; ++k) {
+            order[2 * k] = static_cast<unsigned char>(k);
+            order[2 * k + 1] = static_cast<unsigned char>(64 + k);
+        }
+        return order;
+    }();
+
     using Table = std::array<unsigned char, 256>;
     struct FormTables {
         alignas(64) Table kanaLeads, kanaSeconds, formLeads, formSeconds;
@@ -148,6 +178,21 @@ struct Utf8ToSjisBlocks {
     // (a word shift: the bits it moves across bytes are masked off).
     NELKACONV_AVX512_CODE static __m512i lowByte(__m512i second, __m512i third) {
         return _mm512_ternarylogic_epi32(_mm512_slli_epi16(second, 6), third, every(0xC0), 0xE4);
+    }
+    // The code points of the sequences that start on the lanes of which,
+    // in order.
+    NELKACONV_AVX512_CODE static void codePoints(__mmask64 which, __m512i b0, __m512i b1,
+                                                 __m512i lowHere, std::uint16_t *cps) {
+        _mm512_store_si512(
+            cps, _mm512_permutex2var_epi8(_mm512_maskz_compress_epi8(which, lowHere),
+                                          load(Interleave.data()),
+                                          _mm512_maskz_compress_epi8(which, highByte(b0, b1))));
+    }
+    // The high byte of the code point of a sequence starting at each lane:
+    // the lead byte's last four bits above the second byte's middle four.
+    NELKACONV_AVX512_CODE static __m512i highByte(__m512i first, __m512i second) {
+        return _mm512_ternarylogic_epi32(_mm512_slli_epi16(first, 4), _mm512_srli_epi16(second, 2),
+                                         every(0xF0), 0xE4);
     }
     // Each byte's entry of a 256-entry table: the index's bit 7 picks the
     // half, and each half is one two-register permute.
