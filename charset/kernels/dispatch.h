@@ -133,6 +133,22 @@ inline bool OnAvx512() {
     return ActivePath == VectorPath::Avx512 && ProcessorHasAvx512();
 }
 
+// The path whose code runs for UTF-8 into Shift_JIS, the one conversion
+// with all four (the others run SSE2 on the SSE2, AVX2 and AVX-512 paths),
+// and its name, for the benchmark's figures.
+inline VectorPath RunningPath() {
+    if (OnAvx512())
+        return VectorPath::Avx512;
+    if (OnAvx2())
+        return VectorPath::Avx2;
+    return OnSse2() ? VectorPath::Sse2 : VectorPath::Portable;
+}
+
+inline const char *PathName(VectorPath path) {
+    static const char *const names[] = {"portable", "SSE2", "AVX2", "AVX-512"};
+    return names[static_cast<int>(path)];
+}
+
 // The test switch: the tests and fuzz targets hold every path the build has
 // (BuiltPaths) to the reference through it, and nothing else changes the
 // path. Returns whether the processor runs the path's own code, which it
