@@ -1,14 +1,15 @@
 // UTF-8 into Shift_JIS a window at a time with AVX-512: the characters
 // that start in 64 bytes, when they are ASCII and well-formed three-byte
-// sequences alone, as the AVX2 blocks take them, but with nothing decoded
-// to code points in the common case. Kana, the CJK punctuation and the
-// full- and half-width forms (U+3000-30FF and U+FF00-FFFF) take their
-// Shift_JIS bytes from byte tables held in registers, indexed by the low
-// byte of the code point, which every lane computes: the lead byte lands
-// on the sequence's first lane, the second byte on its second, and one
-// compress packs the window's output, so ASCII costs nothing. Only the
-// other characters (kanji, and what the tables do not encode) take a load
-// from the table of forms each, written into the packed output afterwards.
+// sequences alone, as the AVX2 blocks take them, but without a step for any
+// character. Kana, the CJK punctuation and the full- and half-width forms
+// (U+3000-30FF and U+FF00-FFFF) take their Shift_JIS bytes from byte tables
+// held in registers, indexed by the low byte of the code point, which every
+// lane computes: the lead byte lands on the sequence's first lane, the
+// second byte on its second. The other characters (kanji, and what the
+// tables do not encode) have their code points packed into one register,
+// their forms gathered from the table of forms, and spread back onto their
+// first two lanes; one compress packs the window's output, so ASCII costs
+// nothing. A window of kanji alone stores the gathered forms as they are.
 #ifndef NELKACONV_KERNELS_UTF8_TO_SJIS_AVX512_H
 #define NELKACONV_KERNELS_UTF8_TO_SJIS_AVX512_H
 
@@ -21,8 +22,8 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace nelkaconv::avx512 {
 
@@ -68,17 +69,12 @@ struct Utf8ToSjisBlocks {
         const __mmask64 kana = leads & equal(b0, 0xE3) & _mm512_cmplt_epu8_mask(b1, every(0x84));
         const __mmask64 forms = leads & equal(b0, 0xEF) & _mm512_cmpge_epu8_mask(b1, every(0xBC));
         const int next = i + Starts - static_cast<int>(cut) + static_cast<int>(last & 1);
-        alignas(64) std::uint16_t cps[Starts / 2];
         unsigned int count = 0;
         if ((kana | forms | ascii) == 0) {
             // Kanji alone (and the like): two bytes each, one after another.
-            codePoints(leads, b0, b1, lowHere, cps);
-            const int n = std::popcount(leads);
-            for (int k = 0; k < n; ++k) {
-                const SjisForm &form = FormOf[cps[k]];
-                std::memcpy(o + 2 * k, form.bytes.data(), 2);
-                count += form.replaced;
-            }
+            const auto n = static_cast<unsigned>(std::popcount(leads));
+            _mm512_mask_storeu_epi8(o, _bzhi_u64(~std::uint64_t{0}, 2 * n),
+                                    formsOf(leads, b0, b1, lowHere, count));
             o += 2 * n;
             replaced += count;
             return next;
@@ -91,21 +87,14 @@ struct Utf8ToSjisBlocks {
         // which goes with the kanji; as a second byte, a one-byte form.
         const __mmask64 zeros = _mm512_testn_epi8_mask(out, out);
         const __mmask64 tabled = kana | forms;
-        const __mmask64 looked = (leads & ~tabled) | (tabled & zeros);
         const __mmask64 kept = ~(leads << 2) & ~(tabled << 1 & zeros) & ~(cut << 63);
+        // The other characters' forms on their first two lanes, in order.
+        if (const __mmask64 looked = (leads & ~tabled) | (tabled & zeros); looked != 0)
+            out = _mm512_mask_expand_epi8(out, looked | looked << 1,
+                                          formsOf(looked, b0, b1, lowHere, count));
         const auto written = static_cast<unsigned>(std::popcount(kept));
         _mm512_mask_storeu_epi8(o, _bzhi_u64(~std::uint64_t{0}, written),
                                 _mm512_maskz_compress_epi8(kept, out));
-        // The other characters go where their lead bytes went in the packed
-        // output: a mark on their lanes, packed as the output was.
-        codePoints(looked, b0, b1, lowHere, cps);
-        std::uint64_t at =
-            _mm512_movepi8_mask(_mm512_maskz_compress_epi8(kept, _mm512_movm_epi8(looked)));
-        for (const std::uint16_t *cp = cps; at != 0; at &= at - 1, ++cp) {
-            const SjisForm &form = FormOf[*cp];
-            std::memcpy(o + std::countr_zero(at), form.bytes.data(), 2);
-            count += form.replaced;
-        }
         o += written;
         replaced += count;
         return next;
@@ -180,14 +169,57 @@ struct Utf8ToSjisBlocks {
         return _mm512_ternarylogic_epi32(_mm512_slli_epi16(second, 6), third, every(0xC0), 0xE4);
     }
     // The code points of the sequences that start on the lanes of which,
-    // in order.
-    NELKACONV_AVX512_CODE static void codePoints(__mmask64 which, __m512i b0, __m512i b1,
-                                                 __m512i lowHere, std::uint16_t *cps) {
-        _mm512_store_si512(
-            cps, _mm512_permutex2var_epi8(_mm512_maskz_compress_epi8(which, lowHere),
-                                          load(Interleave.data()),
-                                          _mm512_maskz_compress_epi8(which, highByte(b0, b1))));
+    // in order, in 16-bit lanes.
+    NELKACONV_AVX512_CODE static __m512i packedCodePoints(__mmask64 which, __m512i b0, __m512i b1,
+                                                          __m512i lowHere) {
+        return _mm512_permutex2var_epi8(_mm512_maskz_compress_epi8(which, lowHere),
+                                        load(Interleave.data()),
+                                        _mm512_maskz_compress_epi8(which, highByte(b0, b1)));
     }
+    // Each half of 16-bit lanes to 32-bit lanes, the index in the low half
+    // of each (the high half is zeroed by the mask).
+    alignas(64) static constexpr std::array<unsigned char, 128> Widen = [] {
+        std::array<unsigned char, 128> order{};
+        for (int h = 0; h < 2; ++h)
+            for (int k = 0; k < 16; ++k)
+                order[64 * h + 4 * k] = static_cast<unsigned char>(16 * h + k);
+        return order;
+    }();
+
+    // Back: the low 16 bits of each 32-bit lane of two registers, the
+    // first's then the second's.
+    alignas(64) static constexpr std::array<unsigned char, 64> Narrow = [] {
+        std::array<unsigned char, 64> order{};
+        for (int k = 0; k < 32; ++k)
+            order[2 * k] = static_cast<unsigned char>(2 * k);
+        return order;
+    }();
+
+    // The forms of the sequences that start on the lanes of which, in
+    // order, two bytes each, gathered sixteen at a time from the table of
+    // forms; adds those replaced to count. A window holds no more than 32.
+    NELKACONV_AVX512_CODE static __m512i formsOf(__mmask64 which, __m512i b0, __m512i b1,
+                                                 __m512i lowHere, unsigned int &count) {
+        const __m512i cps = packedCodePoints(which, b0, b1, lowHere);
+        const auto n = static_cast<unsigned>(std::popcount(which));
+        __m512i got[2] = {_mm512_setzero_si512(), _mm512_setzero_si512()};
+        for (unsigned h = 0; h < 2 && 16 * h < n; ++h) {
+            const auto lanes = static_cast<__mmask16>(_bzhi_u32(0xFFFF, n - 16 * h));
+            got[h] = _mm512_mask_i32gather_epi32(
+                _mm512_setzero_si512(), lanes,
+                _mm512_maskz_permutexvar_epi16(0x55555555, load(Widen.data() + 64 * h), cps),
+                FormOf.data(), sizeof(SjisForm));
+            count += static_cast<unsigned>(std::popcount(static_cast<unsigned>(
+                _mm512_test_epi32_mask(got[h], _mm512_set1_epi32(ReplacedBit)))));
+        }
+        return _mm512_permutex2var_epi16(got[0], load(Narrow.data()), got[1]);
+    }
+
+    // A form as four bytes: its two bytes, its length, and whether it was
+    // replaced.
+    static_assert(sizeof(SjisForm) == 4 && offsetof(SjisForm, replaced) == 3);
+    static constexpr int ReplacedBit = 1 << 24;
+
     // The high byte of the code point of a sequence starting at each lane:
     // the lead byte's last four bits above the second byte's middle four.
     NELKACONV_AVX512_CODE static __m512i highByte(__m512i first, __m512i second) {
