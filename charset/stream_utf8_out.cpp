@@ -61,10 +61,6 @@ template <class Blocks> int takeBlock(const unsigned char *src, int i, unsigned 
     return i + Utf8BlockStarts + static_cast<int>(pairs >> (Utf8BlockStarts - 1));
 }
 
-// The blocks pay with 64-bit masks; with 16 starts a block (the 32-bit
-// build) their setup costs more than the steps they spare.
-constexpr bool BlocksPay = Utf8BlockStarts >= 32;
-
 // Sjis2Utf8's steps from src[i] on while they start before their end, with
 // nothing pending, none of them tested: the caller chose the ends so that
 // every test would pass. Mixed text goes a block at a time; a long stretch
@@ -81,7 +77,7 @@ NELKACONV_RUN int sjis2Utf8Run(const unsigned char *src, int i, int srcLen, Outp
             i = CopyAscii(src, i, end.steps, o);
             continue;
         }
-        if (BlocksPay && i + Utf8BlockStarts <= end.steps && i + Utf8BlockSize <= srcLen) {
+        if (i + Utf8BlockStarts <= end.steps && i + Utf8BlockSize <= srcLen) {
             if (const int next = takeBlock<Blocks>(src, i, o); next != i) {
                 i = next;
                 continue;
