@@ -450,9 +450,12 @@ NELKACONV_API void DetectEncoding(const unsigned char *src, int srcLen, bool las
  * A conversion from one NelkaEncoding to another, in the calling contract
  * written at CharsetStream (pieces of any size, a cut character held and
  * completed by the next call, the output reserve, the terminating zero),
- * with three differences: Finish ends the text, problems are counted, and
- * NelkaStopAtProblem may stop the conversion. The object is plain data: copy
- * it by assignment or memcpy to copy the conversion in progress; the library
+ * with these differences: Finish ends the text; problems are counted;
+ * NelkaStopAtProblem may stop the conversion; and a call with input always
+ * consumes a byte or writes one, but may consume none when the bytes it held
+ * make more than one unit (a lead byte and the byte that breaks it) and
+ * their output fills the buffer. The object is plain data: copy it by
+ * assignment or memcpy to copy the conversion in progress; the library
  * allocates nothing.
  */
 class NELKACONV_API CharsetTranscoder {

@@ -1,0 +1,360 @@
+// CharsetTranscoder: a decoder of the input's encoding feeding an encoder of
+// the output's, one unit at a time, with ASCII taken in blocks wherever both
+// pass it unchanged (or widen or narrow it, for UTF-16).
+//
+// Each (decoder, encoder) pair is one instance of Run. A call first completes
+// the unit its held bytes start, from a copy of them with the input's first
+// bytes after them; then it reads the input in place, and holds what the
+// input's end cuts.
+#include "nelkaconv.h"
+
+#include "converters.h"
+#include "encodings/unicode_decoders.h"
+#include "encodings/unicode_encoders.h"
+#include "kernels/plain_blocks.h"
+#include "kernels/utf16_ascii_blocks.h"
+#include "output_space.h"
+
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+namespace nelkaconv {
+namespace {
+
+static_assert(CharsetTranscoder::OutputReserve == OutputReserve);
+static_assert(MostPerPut < OutputReserve && MostAtEnd < OutputReserve,
+              "a unit, or the end of a text, must fit in the reserve with the zero");
+static_assert(sizeof(NelkaProblems) == 24 && sizeof(CharsetTranscoder) == 56);
+
+constexpr int EncodingCount = EncodingUtf16 + 1;
+constexpr int KnownOptions =
+    NelkaUnmappableQuestion | NelkaStopAtProblem | NelkaJisX0212 | NelkaHankakuKana;
+
+enum Flags : unsigned char {
+    FlagStopped = 1,
+    FlagInvalid = 2,
+};
+
+// The members a call works on.
+struct Fields {
+    long long &offset;
+    NelkaProblems &problems;
+    unsigned char &flags;
+    unsigned char *held;
+    unsigned char &heldCount;
+    unsigned char &inMode;
+    EncoderState out;
+    int options;
+};
+
+void CountMalformed(NelkaProblems &problems, long long at) {
+    if (problems.malformed == 0)
+        problems.firstMalformed = at;
+    AddReplacements(problems.malformed, 1);
+}
+
+void CountUnmappable(NelkaProblems &problems, long long at) {
+    if (problems.unmappable == 0)
+        problems.firstUnmappable = at;
+    AddReplacements(problems.unmappable, 1);
+}
+
+template <class Decoder> constexpr bool ReadsUtf16 = std::is_same_v<Decoder, Utf16Decoder>;
+template <class Encoder> constexpr bool WritesUtf16 = std::is_same_v<Encoder, Utf16Encoder>;
+template <class Decoder, class Encoder>
+constexpr bool ShiftsMatter =
+    std::is_same_v<Decoder, Iso2022JpDecoder> || std::is_same_v<Encoder, Iso2022JpEncoder>;
+
+template <class Decoder> bool DecoderInAscii(const Decoder &decoder, unsigned char mode) {
+    if constexpr (std::is_same_v<Decoder, Iso2022JpDecoder>)
+        return decoder.AsciiMode(mode);
+    else
+        return !ReadsUtf16<Decoder>;
+}
+
+// The ASCII at p taken in blocks, where decoder and encoder both pass it as
+// it is (or as UTF-16 units), up to the room for `room` output bytes: the
+// input bytes taken, o moved along.
+template <class Decoder, class Encoder>
+int TakeAscii(const Decoder &decoder, const Encoder &encoder, unsigned char inMode,
+              EncoderState out, const unsigned char *p, int n, unsigned char *&o, int room) {
+    if (!DecoderInAscii(decoder, inMode) && !ReadsUtf16<Decoder>)
+        return 0;
+    constexpr bool shifts = ShiftsMatter<Decoder, Encoder>;
+    if constexpr (ReadsUtf16<Decoder> && WritesUtf16<Encoder>) {
+        return 0;
+    } else if constexpr (ReadsUtf16<Decoder>) {
+        if (!Encoder::AsciiIsItself(out))
+            return 0;
+        const bool big = static_cast<Utf16Order>(inMode) == Utf16Order::BigEndian;
+        if (static_cast<Utf16Order>(inMode) == Utf16Order::ByMark)
+            return 0;
+        const int units = TakeUtf16Blocks<NarrowAscii>(p, std::min(n / 2, room), o, big, shifts);
+        o += units;
+        return 2 * units;
+    } else if constexpr (WritesUtf16<Encoder>) {
+        if (!encoder.Ready(out))
+            return 0;
+        const int taken =
+            TakeUtf16Blocks<WidenAscii>(p, std::min(n, room / 2), o, encoder.BigEndian(), shifts);
+        o += 2 * taken;
+        return taken;
+    } else {
+        if (!Encoder::AsciiIsItself(out))
+            return 0;
+        const int limit = std::min(n, room);
+        if (limit < BlockSize || (LoadWord(p) & EveryByte(0x80)) != 0)
+            return 0;
+        const int taken = shifts ? TakeBlocks<AsciiWithoutShifts>(p, limit, o)
+                                 : TakeBlocks<AllAscii>(p, limit, o);
+        o += taken;
+        return taken;
+    }
+}
+
+template <class Decoder, class Encoder>
+Converted Run(const Decoder &decoder, const Encoder &encoder, Fields f, const unsigned char *src,
+              int srcLen, unsigned char *dst, int dstSize) {
+    unsigned char *o = dst;
+    // A unit starts only where the reserve lies wholly ahead.
+    unsigned char *const last = dst + dstSize - OutputReserve;
+    const unsigned char *p = src;
+    const unsigned char *const end = src + (srcLen > 0 ? srcLen : 0);
+    const long long base = f.offset;
+    const bool stop = (f.options & NelkaStopAtProblem) != 0;
+    const char32_t unmapped = (f.options & NelkaUnmappableQuestion) != 0 ? U'?' : Encoder::Mark;
+
+    // Writes the unit that starts at input offset `at`; false to stop before it.
+    const auto write = [&](const Unit &unit, long long at) {
+        if (unit.kind == UnitKind::Character) {
+            const Put put = encoder.Write(unit.cp, o, f.out);
+            o += put.written;
+            if (put.mapped)
+                return true;
+            CountUnmappable(f.problems, at);
+            if (stop)
+                return false;
+            o += encoder.Write(unmapped, o, f.out).written;
+        } else if (unit.kind == UnitKind::Malformed) {
+            CountMalformed(f.problems, at);
+            if (stop)
+                return false;
+            o += encoder.Write(Encoder::Mark, o, f.out).written;
+        }
+        return true;
+    };
+
+    long long heldAt = base - f.heldCount;
+    while (f.heldCount != 0 && p < end && o <= last) {
+        unsigned char joined[2 * LongestUnit];
+        const int held = f.heldCount;
+        const int more = static_cast<int>(std::min<std::ptrdiff_t>(end - p, LongestUnit));
+        std::memcpy(joined, f.held, held);
+        std::memcpy(joined + held, p, more);
+        const Unit unit = decoder.Next(joined, joined + held + more, f.inMode);
+        if (unit.kind == UnitKind::Short) {
+            // All the input there is, and still a unit's start.
+            std::memcpy(f.held + held, p, more);
+            f.heldCount = static_cast<unsigned char>(held + more);
+            p += more;
+            break;
+        }
+        if (!write(unit, heldAt)) {
+            f.flags |= FlagStopped;
+            break;
+        }
+        if (unit.length < held) {
+            std::memmove(f.held, f.held + unit.length, held - unit.length);
+            f.heldCount = static_cast<unsigned char>(held - unit.length);
+            heldAt += unit.length;
+        } else {
+            p += unit.length - held;
+            f.heldCount = 0;
+        }
+    }
+
+    while (p < end && o <= last && (f.flags & FlagStopped) == 0) {
+        if (*p < 0x80) {
+            const int room = static_cast<int>(last - o) + 1;
+            const int taken =
+                TakeAscii(decoder, encoder, f.inMode, f.out, p, static_cast<int>(end - p), o, room);
+            if (taken != 0) {
+                p += taken;
+                continue;
+            }
+        }
+        const Unit unit = decoder.Next(p, end, f.inMode);
+        if (unit.kind == UnitKind::Short) {
+            f.heldCount = static_cast<unsigned char>(end - p);
+            std::memcpy(f.held, p, f.heldCount);
+            p = end;
+            break;
+        }
+        if (!write(unit, base + (p - src))) {
+            f.flags |= FlagStopped;
+            break;
+        }
+        p += unit.length;
+    }
+
+    f.offset = base + (p - src);
+    *o = 0;
+    return {static_cast<int>(p - src), static_cast<int>(o - dst)};
+}
+
+// The end of a text: its held bytes as one malformed unit, then what the
+// encoder writes last.
+template <class Encoder> int RunEnd(const Encoder &encoder, Fields f, unsigned char *dst) {
+    unsigned char *o = dst;
+    if (f.heldCount != 0 && (f.flags & FlagStopped) == 0) {
+        CountMalformed(f.problems, f.offset - f.heldCount);
+        if ((f.options & NelkaStopAtProblem) == 0)
+            o += encoder.Write(Encoder::Mark, o, f.out).written;
+    }
+    o += encoder.End(o, f.out);
+    *o = 0;
+    return static_cast<int>(o - dst);
+}
+
+JisMapping MappingOf(int encoding) {
+    return encoding >= EncodingShiftJisJis && encoding <= EncodingIso2022jp1
+               ? JisMapping::Jis
+               : JisMapping::Microsoft;
+}
+
+template <class F> auto WithDecoder(int from, int options, F f) {
+    const JisMapping mapping = MappingOf(from);
+    switch (from) {
+    case EncodingShiftJis:
+    case EncodingShiftJisJis:
+        return f(ShiftJisDecoder(mapping));
+    case EncodingEucJp:
+    case EncodingEucJpJis:
+        return f(EucJpDecoder(mapping));
+    case EncodingIso2022jp:
+    case EncodingIso2022jpJis:
+    case EncodingIso2022jp1:
+        return f(Iso2022JpDecoder(mapping,
+                                  from == EncodingIso2022jp1 || (options & NelkaJisX0212) != 0,
+                                  (options & NelkaHankakuKana) != 0));
+    case EncodingUtf8:
+        return f(Utf8Decoder());
+    default:
+        return f(Utf16Decoder());
+    }
+}
+
+template <class F> auto WithEncoder(int to, int options, F f) {
+    const JisMapping mapping = MappingOf(to);
+    switch (to) {
+    case EncodingShiftJis:
+    case EncodingShiftJisJis:
+        return f(ShiftJisEncoder(mapping));
+    case EncodingEucJp:
+    case EncodingEucJpJis:
+        return f(EucJpEncoder(mapping));
+    case EncodingIso2022jp:
+    case EncodingIso2022jpJis:
+    case EncodingIso2022jp1:
+        return f(Iso2022JpEncoder(mapping,
+                                  to == EncodingIso2022jp1 || (options & NelkaJisX0212) != 0,
+                                  (options & NelkaHankakuKana) != 0));
+    case EncodingUtf8:
+        return f(Utf8Encoder());
+    default:
+        return f(Utf16Encoder(to == EncodingUtf16BE, to == EncodingUtf16));
+    }
+}
+
+// The mode each text starts in: ASCII in ISO-2022-JP, UTF-16's order, and no
+// byte order mark written yet.
+unsigned char FirstInMode(int from) {
+    return static_cast<unsigned char>(from == EncodingUtf16BE ? Utf16Order::BigEndian
+                                      : from == EncodingUtf16 ? Utf16Order::ByMark
+                                                              : Utf16Order::LittleEndian);
+}
+
+} // namespace
+} // namespace nelkaconv
+
+using namespace nelkaconv;
+
+CharsetTranscoder::CharsetTranscoder(NelkaEncoding from, NelkaEncoding to, int options)
+    : offset_(0), problems_{0, 0, -1, -1}, from_(0), to_(0), options_(0), flags_(0), held_{},
+      heldCount_(0), inMode_(0), outMode_(0), reserved_(0), heldKana_(0) {
+    static_assert(offsetof(CharsetTranscoder, problems_) == 8 &&
+                      offsetof(CharsetTranscoder, from_) == 32 &&
+                      offsetof(CharsetTranscoder, heldKana_) == 52,
+                  "the layout must not depend on how a compiler aligns 64-bit members");
+    const bool known = from >= 0 && from < EncodingCount && to >= 0 && to < EncodingCount &&
+                       (options & ~KnownOptions) == 0;
+    if (!known) {
+        flags_ = FlagInvalid | FlagStopped;
+        return;
+    }
+    from_ = static_cast<unsigned char>(from);
+    to_ = static_cast<unsigned char>(to);
+    options_ = static_cast<unsigned char>(options);
+    inMode_ = FirstInMode(from);
+}
+
+bool CharsetTranscoder::IsValid() const {
+    return (flags_ & FlagInvalid) == 0;
+}
+
+bool CharsetTranscoder::Stopped() const {
+    return (flags_ & FlagStopped) != 0;
+}
+
+int CharsetTranscoder::PendingInputBytes() const {
+    return heldCount_;
+}
+
+void CharsetTranscoder::GetProblems(NelkaProblems *problems) const {
+    *problems = problems_;
+}
+
+int CharsetTranscoder::Convert(const unsigned char *src, int srcLen, unsigned char *dst,
+                               int dstSize, int *written) {
+    if (BelowReserve(dstSize))
+        return Consumed({0, 0}, written);
+    if (Stopped() || srcLen <= 0) {
+        dst[0] = 0;
+        return Consumed({0, 0}, written);
+    }
+    const Fields fields{
+        offset_, problems_, flags_, held_, heldCount_, inMode_, {outMode_, heldKana_}, options_};
+    return Consumed(WithDecoder(from_, options_,
+                                [&](const auto &decoder) {
+                                    return WithEncoder(to_, options_, [&](const auto &encoder) {
+                                        return Run(decoder, encoder, fields, src, srcLen, dst,
+                                                   dstSize);
+                                    });
+                                }),
+                    written);
+}
+
+bool CharsetTranscoder::Finish(unsigned char *dst, int dstSize, int *written) {
+    if (BelowReserve(dstSize)) {
+        Consumed({0, 0}, written);
+        return false;
+    }
+    int n = 0;
+    if (IsValid()) {
+        const Fields fields{
+            offset_, problems_, flags_, held_, heldCount_, inMode_, {outMode_, heldKana_},
+            options_};
+        n = WithEncoder(to_, options_,
+                        [&](const auto &encoder) { return RunEnd(encoder, fields, dst); });
+        flags_ = 0;
+        heldCount_ = 0;
+        inMode_ = FirstInMode(from_);
+        outMode_ = 0;
+        heldKana_ = 0;
+    } else {
+        dst[0] = 0;
+    }
+    Consumed({0, n}, written);
+    return true;
+}
