@@ -49,8 +49,8 @@ inline std::size_t ConvertText(bool output, NelkaCharset charset, bool hankakuKa
 }
 
 // The same calls to CharsetTranscoder, then Finish, which ends the text. A
-// call that consumes nothing ends the loop, so that a converter that stalls
-// shows in the output check instead of hanging the benchmark.
+// call that neither consumes nor writes ends the loop, so that a converter
+// that stalls shows in the output check instead of hanging the benchmark.
 inline std::size_t Transcode(const std::string &in, std::string &out, NelkaEncoding from,
                              NelkaEncoding to, int options, std::size_t pieceSize) {
     CharsetTranscoder transcoder(from, to, options);
@@ -61,10 +61,10 @@ inline std::size_t Transcode(const std::string &in, std::string &out, NelkaEncod
         const int consumed =
             transcoder.Convert(BytesOf(in) + at, static_cast<int>(length), BytesOf(out) + outAt,
                                static_cast<int>(out.size() - outAt), &written);
-        outAt += static_cast<std::size_t>(written);
-        if (consumed <= 0)
+        if (consumed <= 0 && written <= 0)
             break;
         at += static_cast<std::size_t>(consumed);
+        outAt += static_cast<std::size_t>(written);
     }
     int written = 0;
     transcoder.Finish(BytesOf(out) + outAt, static_cast<int>(out.size() - outAt), &written);
