@@ -347,9 +347,11 @@ std::string measure32Bit(Row &row, const std::string &command, const std::string
     return pclose(pipe) == 0 ? compiler : std::string{};
 }
 
-// The bars of each row, one series for each candidate.
+// The bars of each row, one series for each candidate; the one call's
+// series is named for the class it times.
 bench::Chart writeChart(const std::string &base, const std::vector<Row> &rows,
-                        const std::vector<Impl> &impls, const std::string &yLabel) {
+                        const std::vector<Impl> &impls, const char *oneCall,
+                        const std::string &yLabel) {
     std::vector<bench::Bars> bars;
     for (const Row &r : rows) {
         bench::Bars b{r.conversion + ", " + r.text, {}};
@@ -359,7 +361,7 @@ bench::Chart writeChart(const std::string &base, const std::vector<Row> &rows,
     }
     std::vector<std::string> series;
     for (const Impl impl : impls)
-        series.push_back(ImplNames[impl]);
+        series.push_back(impl == OneCall ? oneCall : ImplNames[impl]);
     return bench::WriteBarChart(base, series, bars, yLabel);
 }
 
@@ -479,8 +481,9 @@ int main(int argc, char **argv) {
 
     const std::string yLabel = "MB/s (log scale); " + machine;
     const bench::Chart charts[] = {
-        writeChart(outFolder + "/bench", rows, CharsetImpls, yLabel),
-        writeChart(outFolder + "/bench-transcoder", transcoderRows, TranscoderChart, yLabel)};
+        writeChart(outFolder + "/bench", rows, CharsetImpls, ImplNames[OneCall], yLabel),
+        writeChart(outFolder + "/bench-transcoder", transcoderRows, TranscoderChart,
+                   "CharsetTranscoder", yLabel)};
     std::printf("\nWrote %s%s.\n", mdPath.c_str(),
                 charts[0] == bench::Chart::Written
                     ? " and its charts, bench.png and bench-transcoder.png"
