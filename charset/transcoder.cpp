@@ -76,6 +76,14 @@ template <class Decoder> bool DecoderInAscii(const Decoder &decoder, unsigned ch
 // The ASCII at p taken in blocks, where decoder and encoder both pass it as
 // it is (or as UTF-16 units), up to the room for `room` output bytes: the
 // input bytes taken, o moved along.
+// Whether the encoder's Fast may write now.
+template <class Encoder> bool FastReady(const Encoder &encoder, EncoderState out) {
+    if constexpr (WritesUtf16<Encoder>)
+        return encoder.Ready(out);
+    else
+        return true;
+}
+
 template <class Decoder, class Encoder>
 int TakeAscii(const Decoder &decoder, const Encoder &encoder, unsigned char inMode,
               EncoderState out, const unsigned char *p, int n, unsigned char *&o, int room) {
@@ -113,9 +121,12 @@ int TakeAscii(const Decoder &decoder, const Encoder &encoder, unsigned char inMo
     }
 }
 
+// Flattened: a decoder's unit passes to the encoder in registers, where a
+// call would send it through memory, at several times the cost.
 template <class Decoder, class Encoder>
-Converted Run(const Decoder &decoder, const Encoder &encoder, Fields f, const unsigned char *src,
-              int srcLen, unsigned char *dst, int dstSize) {
+[[gnu::flatten]] Converted Run(const Decoder &decoder, const Encoder &encoder, Fields f,
+                               const unsigned char *src, int srcLen, unsigned char *dst,
+                               int dstSize) {
     unsigned char *o = dst;
     // A unit starts only where the reserve lies wholly ahead.
     unsigned char *const last = dst + dstSize - OutputReserve;
@@ -124,25 +135,32 @@ Converted Run(const Decoder &decoder, const Encoder &encoder, Fields f, const un
     const long long base = f.offset;
     const bool stop = (f.options & NelkaStopAtProblem) != 0;
     const char32_t unmapped = (f.options & NelkaUnmappableQuestion) != 0 ? U'?' : Encoder::Mark;
+    // The modes in locals, which the output's stores cannot alias.
+    unsigned char inMode = f.inMode, outMode = f.out.mode;
+    unsigned int heldKana = f.out.heldKana;
+    const EncoderState out{outMode, heldKana};
+    bool stopped = false;
 
-    // Writes the unit that starts at input offset `at`; false to stop before it.
+    // A character without a form, or a malformed unit, at input offset `at`:
+    // false to stop before it.
+    const auto problem = [&](const Unit &unit, long long at) {
+        if (unit.kind == UnitKind::Character)
+            CountUnmappable(f.problems, at);
+        else
+            CountMalformed(f.problems, at);
+        if (stop)
+            return false;
+        o += encoder.Write(unit.kind == UnitKind::Character ? unmapped : Encoder::Mark, o, out)
+                 .written;
+        return true;
+    };
     const auto write = [&](const Unit &unit, long long at) {
         if (unit.kind == UnitKind::Character) {
-            const Put put = encoder.Write(unit.cp, o, f.out);
+            const Put put = encoder.Write(unit.cp, o, out);
             o += put.written;
-            if (put.mapped)
-                return true;
-            CountUnmappable(f.problems, at);
-            if (stop)
-                return false;
-            o += encoder.Write(unmapped, o, f.out).written;
-        } else if (unit.kind == UnitKind::Malformed) {
-            CountMalformed(f.problems, at);
-            if (stop)
-                return false;
-            o += encoder.Write(Encoder::Mark, o, f.out).written;
+            return put.mapped || problem(unit, at);
         }
-        return true;
+        return unit.kind != UnitKind::Malformed || problem(unit, at);
     };
 
     long long heldAt = base - f.heldCount;
@@ -152,7 +170,7 @@ Converted Run(const Decoder &decoder, const Encoder &encoder, Fields f, const un
         const int more = static_cast<int>(std::min<std::ptrdiff_t>(end - p, LongestUnit));
         std::memcpy(joined, f.held, held);
         std::memcpy(joined + held, p, more);
-        const Unit unit = decoder.Next(joined, joined + held + more, f.inMode);
+        const Unit unit = decoder.Next(joined, joined + held + more, inMode);
         if (unit.kind == UnitKind::Short) {
             // All the input there is, and still a unit's start.
             std::memcpy(f.held + held, p, more);
@@ -161,7 +179,7 @@ Converted Run(const Decoder &decoder, const Encoder &encoder, Fields f, const un
             break;
         }
         if (!write(unit, heldAt)) {
-            f.flags |= FlagStopped;
+            stopped = true;
             break;
         }
         if (unit.length < held) {
@@ -174,17 +192,38 @@ Converted Run(const Decoder &decoder, const Encoder &encoder, Fields f, const un
         }
     }
 
-    while (p < end && o <= last && (f.flags & FlagStopped) == 0) {
+    // Where a unit cannot reach past the input's end.
+    const unsigned char *const fastEnd = end - std::min<std::ptrdiff_t>(end - p, LongestUnit);
+    while (!stopped && p < end && o <= last) {
         if (*p < 0x80) {
             const int room = static_cast<int>(last - o) + 1;
             const int taken =
-                TakeAscii(decoder, encoder, f.inMode, f.out, p, static_cast<int>(end - p), o, room);
+                TakeAscii(decoder, encoder, inMode, out, p, static_cast<int>(end - p), o, room);
             if (taken != 0) {
                 p += taken;
                 continue;
             }
         }
-        const Unit unit = decoder.Next(p, end, f.inMode);
+        if (p < fastEnd && FastReady(encoder, out)) {
+            // The common characters one after another, until one is not, or
+            // ASCII comes that blocks may take.
+            const unsigned char *const from = p;
+            while (p < fastEnd && o <= last) {
+                const Unit unit = decoder.Fast(p, inMode);
+                if (unit.length == 0)
+                    break;
+                const int n = encoder.Fast(unit.cp, o, out);
+                if (n == 0)
+                    break;
+                p += unit.length;
+                o += n;
+                if (unit.cp < 0x80 && *p < 0x80)
+                    break;
+            }
+            if (p != from)
+                continue;
+        }
+        const Unit unit = decoder.Next(p, end, inMode);
         if (unit.kind == UnitKind::Short) {
             f.heldCount = static_cast<unsigned char>(end - p);
             std::memcpy(f.held, p, f.heldCount);
@@ -192,15 +231,48 @@ Converted Run(const Decoder &decoder, const Encoder &encoder, Fields f, const un
             break;
         }
         if (!write(unit, base + (p - src))) {
-            f.flags |= FlagStopped;
+            stopped = true;
             break;
         }
         p += unit.length;
     }
 
+    f.inMode = inMode;
+    f.out.mode = outMode;
+    f.out.heldKana = heldKana;
+    if (stopped)
+        f.flags |= FlagStopped;
     f.offset = base + (p - src);
     *o = 0;
     return {static_cast<int>(p - src), static_cast<int>(o - dst)};
+}
+
+// Code page 932 to and from UTF-8 have block code of their own, the UTF-8
+// converters', under this mapping and these rules for what is malformed. A
+// piece they take without a replacement is taken so; one with a replacement
+// goes again unit by unit, which counts and places each problem. False when
+// it goes unit by unit.
+bool TakeCleanPiece(int from, int to, Fields f, const unsigned char *src, int srcLen,
+                    unsigned char *dst, int dstSize, Converted &done) {
+    const bool out = from == EncodingShiftJis && to == EncodingUtf8;
+    const bool in = from == EncodingUtf8 && to == EncodingShiftJis;
+    if ((!out && !in) || f.heldCount != 0)
+        return false;
+    StreamState state = {};
+    unsigned int replacements = 0;
+    done = out ? Sjis2Utf8(state, replacements, src, srcLen, dst, dstSize)
+               : Utf82Sjis(state, replacements, src, srcLen, dst, dstSize);
+    if (replacements != 0)
+        return false;
+    if (out) {
+        f.held[0] = state[PendingByte];
+        f.heldCount = state[PendingByte] != 0 ? 1 : 0;
+    } else {
+        f.heldCount = state[HeldCountByte];
+        std::memcpy(f.held, state + HeldBytes, f.heldCount);
+    }
+    f.offset += done.consumed;
+    return true;
 }
 
 // The end of a text: its held bytes as one malformed unit, then what the
@@ -325,6 +397,8 @@ int CharsetTranscoder::Convert(const unsigned char *src, int srcLen, unsigned ch
     }
     const Fields fields{
         offset_, problems_, flags_, held_, heldCount_, inMode_, {outMode_, heldKana_}, options_};
+    if (Converted clean; TakeCleanPiece(from_, to_, fields, src, srcLen, dst, dstSize, clean))
+        return Consumed(clean, written);
     return Consumed(WithDecoder(from_, options_,
                                 [&](const auto &decoder) {
                                     return WithEncoder(to_, options_, [&](const auto &encoder) {

@@ -15,6 +15,8 @@
 #include "encodings/sjis.h"
 #include "encodings/utf8.h"
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace nelkaconv {
@@ -53,6 +55,21 @@ class ShiftJisDecoder {
 
     // ASCII bytes are themselves, so a run of them passes as it is.
     static constexpr bool AsciiIsItself(unsigned char) { return true; }
+
+    // The common characters alone, from p with at least LongestUnit bytes
+    // there (every decoder has a Fast for them): ASCII, the pairs and single
+    // bytes of code page 932. A length of 0 leaves the rest to Next.
+    Unit Fast(const unsigned char *p, unsigned char) const {
+        const unsigned char b = p[0];
+        if (b < 0x80)
+            return CharacterOf(b, 1);
+        if (mapping_ != JisMapping::Microsoft)
+            return ShortUnit;
+        if (!IsLeadByte(b))
+            return CharacterOf(DecodeSingle(b), 1);
+        const char32_t cp = DecodePair(b, p[1]);
+        return cp != 0 ? CharacterOf(cp, 2) : ShortUnit;
+    }
 
     Unit Next(const unsigned char *p, const unsigned char *end, unsigned char &) const {
         const unsigned char b = p[0];
@@ -103,11 +120,37 @@ constexpr char32_t DecodeJisCell(JisMapping mapping, JisPlane plane, int row, in
     return plane == JisPlane::X0208 ? JisDecodeX0208(row, cell) : JisDecodeX0212(row, cell);
 }
 
+// EUC-JP-MS's JIS X 0208, cell by cell (0 for none), for the common case.
+inline constexpr auto EucJpMsX0208 = [] {
+    std::array<std::array<std::uint16_t, JisCells>, JisCells> cells{};
+    for (int row = 1; row <= JisCells; ++row)
+        for (int cell = 1; cell <= JisCells; ++cell)
+            cells[row - 1][cell - 1] = static_cast<std::uint16_t>(EucJpMsDecodeX0208(row, cell));
+    return cells;
+}();
+
 class EucJpDecoder {
   public:
     explicit constexpr EucJpDecoder(JisMapping mapping) : mapping_(mapping) {}
 
     static constexpr bool AsciiIsItself(unsigned char) { return true; }
+
+    // ASCII, JIS X 0208 and half-width katakana under Microsoft's mapping,
+    // as ShiftJisDecoder::Fast.
+    Unit Fast(const unsigned char *p, unsigned char) const {
+        const unsigned char b = p[0];
+        if (b < 0x80)
+            return CharacterOf(b, 1);
+        if (mapping_ != JisMapping::Microsoft)
+            return ShortUnit;
+        if (IsEucByte(b) && IsEucByte(p[1])) {
+            const char32_t cp = EucJpMsX0208[b - 0xA1][p[1] - 0xA1];
+            return cp != 0 ? CharacterOf(cp, 2) : ShortUnit;
+        }
+        if (b == EucSs2 && p[1] >= 0xA1 && p[1] <= 0xDF)
+            return CharacterOf(HalfWidthKanaFirst + (p[1] - 0xA1), 2);
+        return ShortUnit;
+    }
 
     Unit Next(const unsigned char *p, const unsigned char *end, unsigned char &) const {
         const unsigned char b = p[0];
@@ -172,6 +215,18 @@ class Iso2022JpDecoder {
     constexpr Iso2022JpDecoder(JisMapping mapping, bool jisX0212, bool hankakuKana)
         : mapping_(mapping), x0212_(mapping == JisMapping::Microsoft || jisX0212),
           kana_(mapping == JisMapping::Microsoft || hankakuKana) {}
+
+    // ASCII in ASCII mode, and JIS X 0208 pairs under Microsoft's mapping.
+    Unit Fast(const unsigned char *p, unsigned char mode) const {
+        const unsigned char b = p[0];
+        if (mode == static_cast<unsigned char>(Iso2022JpMode::Ascii))
+            return b < 0x80 && b != Esc ? CharacterOf(b, 1) : ShortUnit;
+        if (mode != static_cast<unsigned char>(Iso2022JpMode::X0208) ||
+            mapping_ != JisMapping::Microsoft || !IsPairByte(b) || !IsPairByte(p[1]))
+            return ShortUnit;
+        const char32_t cp = EucJpMsX0208[b - 0x21][p[1] - 0x21];
+        return cp != 0 ? CharacterOf(cp, 2) : ShortUnit;
+    }
 
     // In ASCII mode (and Roman under Microsoft's mapping) every byte but ESC
     // is itself.
@@ -270,6 +325,22 @@ class Utf8Decoder {
   public:
     static constexpr bool AsciiIsItself(unsigned char) { return true; }
 
+    // ASCII, and the well-formed sequences of two and three bytes.
+    static Unit Fast(const unsigned char *p, unsigned char) {
+        const unsigned char b = p[0];
+        if (b < 0x80)
+            return CharacterOf(b, 1);
+        if (b >= 0xC2 && b < 0xE0 && (p[1] & 0xC0) == 0x80)
+            return CharacterOf(char32_t(b & 0x1F) << 6 | (p[1] & 0x3F), 2);
+        if (b >= 0xE0 && b < 0xF0 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            const char32_t cp =
+                char32_t(b & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF))
+                return CharacterOf(cp, 3);
+        }
+        return ShortUnit;
+    }
+
     Unit Next(const unsigned char *p, const unsigned char *end, unsigned char &) const {
         const unsigned char b = p[0];
         if (b < 0x80)
@@ -296,6 +367,15 @@ enum class Utf16Order : unsigned char { LittleEndian, BigEndian, ByMark };
 class Utf16Decoder {
   public:
     static constexpr bool AsciiIsItself(unsigned char) { return false; }
+
+    // A unit that is no surrogate, in an order already known.
+    static Unit Fast(const unsigned char *p, unsigned char mode) {
+        const auto order = static_cast<Utf16Order>(mode);
+        if (order == Utf16Order::ByMark)
+            return ShortUnit;
+        const char32_t unit = Read(p, order == Utf16Order::BigEndian);
+        return unit < 0xD800 || unit > 0xDFFF ? CharacterOf(unit, 2) : ShortUnit;
+    }
 
     Unit Next(const unsigned char *p, const unsigned char *end, unsigned char &mode) const {
         if (end - p < 2)

@@ -1,7 +1,9 @@
-// Each encoding's output written one code point at a time. Put writes a
+// Each encoding's output written one code point at a time. Write writes a
 // scalar value's form and says whether it had one; nothing is written for
 // one without a form but, in ISO-2022-JP, the half-width katakana it held.
-// No Put writes more than MostPerPut bytes, and no End more than MostAtEnd.
+// No Write writes more than MostPerPut bytes, and no End more than
+// MostAtEnd. Fast writes the common code points alone, with no state, and
+// returns 0 for the rest, which go to Write.
 #ifndef NELKACONV_ENCODINGS_UNICODE_ENCODERS_H
 #define NELKACONV_ENCODINGS_UNICODE_ENCODERS_H
 
@@ -42,6 +44,16 @@ class ShiftJisEncoder {
     static constexpr char32_t Mark = GetaMarkCodePoint;
     static constexpr bool AsciiIsItself(EncoderState) { return true; }
 
+    // ASCII and code page 932's characters; 0 leaves cp to Write.
+    int Fast(char32_t cp, unsigned char *o, EncoderState) const {
+        if (cp < 0x80) {
+            *o = static_cast<unsigned char>(cp);
+            return 1;
+        }
+        const std::uint16_t code = mapping_ == JisMapping::Microsoft ? EncodeCodePoint(cp) : 0;
+        return code == 0 ? 0 : PutSjis(code, o);
+    }
+
     Put Write(char32_t cp, unsigned char *o, EncoderState) const {
         if (cp < 0x80) {
             *o = static_cast<unsigned char>(cp);
@@ -75,11 +87,40 @@ constexpr EucCode EucCodeOf(JisMapping mapping, char32_t cp) {
     return mapping == JisMapping::Microsoft ? EucJpMsEncode(cp) : JisEncode(cp);
 }
 
+// The JIS X 0208 pair of a code point that code page 932 has in the rows it
+// shares with EUC-JP-MS (lead bytes up to 0xEA, NEC's row 13 among them),
+// with `high` added to each byte; 0 for any other. EUC-JP-MS's own choices
+// agree with code page 932's there.
+inline int PutSharedPair(char32_t cp, unsigned char *o, unsigned char high) {
+    const std::uint16_t sjis = EncodeCodePoint(cp);
+    if (sjis < 0x8140 || sjis >= 0xEB00)
+        return 0;
+    unsigned char pair[2] = {static_cast<unsigned char>(sjis >> 8),
+                             static_cast<unsigned char>(sjis)};
+    SjisToJis(pair);
+    o[0] = static_cast<unsigned char>(pair[0] + high);
+    o[1] = static_cast<unsigned char>(pair[1] + high);
+    return 2;
+}
+
 class EucJpEncoder {
   public:
     explicit constexpr EucJpEncoder(JisMapping mapping) : mapping_(mapping) {}
     static constexpr char32_t Mark = GetaMarkCodePoint;
     static constexpr bool AsciiIsItself(EncoderState) { return true; }
+
+    // ASCII, and under Microsoft's mapping code page 932's JIS X 0208
+    // characters (PutSharedPair); the rest Write looks up.
+    int Fast(char32_t cp, unsigned char *o, EncoderState) const {
+        if (cp < 0x80) {
+            *o = static_cast<unsigned char>(cp);
+            return 1;
+        }
+        if (mapping_ != JisMapping::Microsoft ||
+            (cp >= HalfWidthKanaFirst && cp <= HalfWidthKanaLast))
+            return 0;
+        return PutSharedPair(cp, o, 0x80);
+    }
 
     Put Write(char32_t cp, unsigned char *o, EncoderState) const {
         if (cp < 0x80) {
@@ -115,6 +156,22 @@ class Iso2022JpEncoder {
   public:
     constexpr Iso2022JpEncoder(JisMapping mapping, bool jisX0212, bool hankakuKana)
         : mapping_(mapping), x0212_(jisX0212), kana_(hankakuKana) {}
+    // What goes in the mode it is in, under Microsoft's mapping: ASCII in
+    // ASCII mode, code page 932's JIS X 0208 characters in JIS X 0208 mode.
+    int Fast(char32_t cp, unsigned char *o, EncoderState state) const {
+        if (mapping_ != JisMapping::Microsoft || state.heldKana != 0)
+            return 0;
+        if (state.mode == static_cast<unsigned char>(Iso2022JpMode::Ascii)) {
+            if (cp >= 0x80 || IsEscOrShift(static_cast<unsigned char>(cp)))
+                return 0;
+            *o = static_cast<unsigned char>(cp);
+            return 1;
+        }
+        if (state.mode != static_cast<unsigned char>(Iso2022JpMode::X0208) ||
+            (cp >= HalfWidthKanaFirst && cp <= HalfWidthKanaLast))
+            return 0;
+        return PutSharedPair(cp, o, 0);
+    }
     static constexpr char32_t Mark = GetaMarkCodePoint;
     static constexpr bool AsciiIsItself(EncoderState state) {
         return state.mode == static_cast<unsigned char>(Iso2022JpMode::Ascii) &&
@@ -226,6 +283,9 @@ class Utf8Encoder {
   public:
     static constexpr char32_t Mark = ReplacementCharacter;
     static constexpr bool AsciiIsItself(EncoderState) { return true; }
+    static int Fast(char32_t cp, unsigned char *o, EncoderState) {
+        return cp < 0x10000 ? PutUtf8(cp, o) : 0;
+    }
 
     Put Write(char32_t cp, unsigned char *o, EncoderState) const {
         if (cp < 0x10000)
@@ -249,6 +309,11 @@ class Utf16Encoder {
     static constexpr char32_t Mark = ReplacementCharacter;
     static constexpr bool AsciiIsItself(EncoderState) { return false; }
     bool BigEndian() const { return bigEndian_; }
+    // Once the mark is written (Ready), the units of the Basic Multilingual
+    // Plane.
+    int Fast(char32_t cp, unsigned char *o, EncoderState) const {
+        return cp < 0x10000 ? Unit(cp, o) : 0;
+    }
     // Whether ASCII may go widened in blocks: the mark is written.
     bool Ready(EncoderState state) const { return !mark_ || state.mode != 0; }
 
