@@ -51,8 +51,9 @@ using bench::Times;
 const std::vector<Impl> CharsetImpls = {OneCall,  Pieces, Iconv,    Icu,
                                         Uchardet, Memcpy, Win32One, Win32Pieces};
 // The same of CharsetTranscoder's rows, in their chart.
-const std::vector<Impl> TranscoderChart = {OneCall,    Pieces, Iconv,    Icu,        EncodingRs,
-                                           StreamUtf8, Memcpy, Win32One, Win32Pieces};
+const std::vector<Impl> TranscoderChart = {
+    OneCall,    Pieces,           Iconv,  Icu,      EncodingRs,
+    StreamUtf8, StreamUtf8Pieces, Memcpy, Win32One, Win32Pieces};
 
 constexpr std::size_t TextSize = 4 << 20;
 using bench::PieceSize;
@@ -368,8 +369,8 @@ bench::Chart writeChart(const std::string &base, const std::vector<Row> &rows,
 const char *const TranscoderCaption =
     "CharsetTranscoder, on the lines of each text that code page 932 and the JIS standard's "
     "mapping read alike, made into each input encoding by glibc iconv; UTF-8 stream: "
-    "CharsetStreamUtf8Out or CharsetStreamUtf8In on the same input, and vs UTF-8 stream "
-    "CharsetTranscoder's ratio to it.";
+    "CharsetStreamUtf8Out or CharsetStreamUtf8In on the same input, in one call and in 4 KiB "
+    "pieces, and vs UTF-8 stream CharsetTranscoder's ratio to it.";
 
 } // namespace
 

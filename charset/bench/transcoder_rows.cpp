@@ -129,14 +129,17 @@ Row MeasureTranscoding(const Transcoding &transcoding, const UnicodeText &text) 
           }},
          &viaRs},
     };
-    if (toUtf8 || fromUtf8)
+    if (toUtf8 || fromUtf8) {
+        const auto stream = [&](std::size_t pieceSize) {
+            return ConvertText(toUtf8, CharsetUtf8, false, input, viaStream, pieceSize);
+        };
         entries.push_back({StreamUtf8,
-                           {ImplNames[StreamUtf8],
-                            [&] {
-                                return ConvertText(toUtf8, CharsetUtf8, false, input, viaStream,
-                                                   input.size());
-                            }},
+                           {ImplNames[StreamUtf8], [&] { return stream(input.size()); }},
                            &viaStream});
+        entries.push_back({StreamUtf8Pieces,
+                           {ImplNames[StreamUtf8Pieces], [&] { return stream(PieceSize); }},
+                           &viaStream});
+    }
     entries.push_back({Memcpy,
                        {ImplNames[Memcpy],
                         [&] {
@@ -154,9 +157,10 @@ Row MeasureTranscoding(const Transcoding &transcoding, const UnicodeText &text) 
         if (entry.output != nullptr && entry.impl != OneCall) {
             const std::optional<std::string> output = outputOf(entry.candidate, *entry.output);
             agree += std::string(agree.empty() ? "" : " ") +
-                     (entry.impl == Pieces       ? "pieces"
-                      : entry.impl == StreamUtf8 ? "stream"
-                                                 : ImplNames[entry.impl]) +
+                     (entry.impl == Pieces             ? "pieces"
+                      : entry.impl == StreamUtf8       ? "stream"
+                      : entry.impl == StreamUtf8Pieces ? "stream-pieces"
+                                                       : ImplNames[entry.impl]) +
                      " " + agreement(whole, output, transcoding.to);
             if (!output)
                 continue;
@@ -188,12 +192,14 @@ Table TranscoderTable(const std::vector<Row> &rows) {
                  "ICU",
                  "encoding_rs",
                  "UTF-8 stream",
+                 "UTF-8 stream 4 KiB",
                  "memcpy",
                  "32-bit",
                  "32-bit 4 KiB",
                  "vs peer",
                  "4 KiB vs peer",
                  "vs UTF-8 stream",
+                 "4 KiB vs UTF-8 stream 4 KiB",
                  "vs memcpy",
                  "4 KiB cost",
                  "32-bit vs x86-64",
@@ -203,12 +209,13 @@ Table TranscoderTable(const std::vector<Row> &rows) {
     for (const Row &r : rows) {
         std::vector<std::string> cells = {r.conversion, r.text,
                                           Fixed(static_cast<double>(r.bytes) / 1e6, 1)};
-        for (const Impl impl :
-             {OneCall, Pieces, Iconv, Icu, EncodingRs, StreamUtf8, Memcpy, Win32One, Win32Pieces})
+        for (const Impl impl : {OneCall, Pieces, Iconv, Icu, EncodingRs, StreamUtf8,
+                                StreamUtf8Pieces, Memcpy, Win32One, Win32Pieces})
             cells.push_back(Figure(r.Figure(impl)));
         cells.push_back(Times(r.RatioToBestPeer(OneCall)));
         cells.push_back(Times(r.RatioToBestPeer(Pieces)));
         cells.push_back(Times(r.Ratio(OneCall, StreamUtf8)));
+        cells.push_back(Times(r.Ratio(Pieces, StreamUtf8Pieces)));
         cells.push_back(Percent(r.Ratio(OneCall, Memcpy)));
         cells.push_back(r.Has(Pieces) ? Percent(1 - r.Ratio(Pieces, OneCall)) : "-");
         cells.push_back(Percent(r.RatioOfMedians(Win32One, OneCall)));
