@@ -129,10 +129,10 @@ Row MeasureTranscoding(const Transcoding &transcoding, const UnicodeText &text) 
           }},
          &viaRs},
     };
+    const auto stream = [&](std::size_t pieceSize) {
+        return ConvertText(toUtf8, CharsetUtf8, false, input, viaStream, pieceSize);
+    };
     if (toUtf8 || fromUtf8) {
-        const auto stream = [&](std::size_t pieceSize) {
-            return ConvertText(toUtf8, CharsetUtf8, false, input, viaStream, pieceSize);
-        };
         entries.push_back({StreamUtf8,
                            {ImplNames[StreamUtf8], [&] { return stream(input.size()); }},
                            &viaStream});
