@@ -370,7 +370,8 @@ const char *const TranscoderCaption =
     "CharsetTranscoder, on the lines of each text that code page 932 and the JIS standard's "
     "mapping read alike, made into each input encoding by glibc iconv; UTF-8 stream: "
     "CharsetStreamUtf8Out or CharsetStreamUtf8In on the same input, in one call and in 4 KiB "
-    "pieces, and vs UTF-8 stream CharsetTranscoder's ratio to it.";
+    "pieces, and vs UTF-8 stream CharsetTranscoder's ratio to it; vs peer: against the fastest "
+    "of iconv, ICU and encoding_rs in the round.";
 
 } // namespace
 
