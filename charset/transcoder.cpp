@@ -15,6 +15,7 @@
 #include "kernels/utf16_ascii_blocks.h"
 #include "output_space.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -73,9 +74,6 @@ template <class Decoder> bool DecoderInAscii(const Decoder &decoder, unsigned ch
         return !ReadsUtf16<Decoder>;
 }
 
-// The ASCII at p taken in blocks, where decoder and encoder both pass it as
-// it is (or as UTF-16 units), up to the room for `room` output bytes: the
-// input bytes taken, o moved along.
 // Whether the encoder's Fast may write now.
 template <class Encoder> bool FastReady(const Encoder &encoder, EncoderState out) {
     if constexpr (WritesUtf16<Encoder>)
@@ -84,6 +82,17 @@ template <class Encoder> bool FastReady(const Encoder &encoder, EncoderState out
         return true;
 }
 
+// Whether an ASCII character starts at p, so that a block of them may.
+template <class Decoder> bool AsciiAt(const unsigned char *p, const unsigned char *end) {
+    if constexpr (ReadsUtf16<Decoder>)
+        return end - p >= 2 && (p[0] | p[1]) < 0x80;
+    else
+        return *p < 0x80;
+}
+
+// The ASCII at p taken in blocks, where decoder and encoder both pass it as
+// it is (or as UTF-16 units), up to the room for `room` output bytes: the
+// input bytes taken, o moved along.
 template <class Decoder, class Encoder>
 int TakeAscii(const Decoder &decoder, const Encoder &encoder, unsigned char inMode,
               EncoderState out, const unsigned char *p, int n, unsigned char *&o, int room) {
@@ -195,7 +204,7 @@ template <class Decoder, class Encoder>
     // Where a unit cannot reach past the input's end.
     const unsigned char *const fastEnd = end - std::min<std::ptrdiff_t>(end - p, LongestUnit);
     while (!stopped && p < end && o <= last) {
-        if (*p < 0x80) {
+        if (AsciiAt<Decoder>(p, end)) {
             const int room = static_cast<int>(last - o) + 1;
             const int taken =
                 TakeAscii(decoder, encoder, inMode, out, p, static_cast<int>(end - p), o, room);

@@ -49,6 +49,45 @@ enum class JisMapping : unsigned char { Microsoft, Jis };
 // The longest unit of any decoder: ESC & @ ESC $ B.
 constexpr int LongestUnit = 6;
 
+constexpr bool IsEucByte(unsigned char b) {
+    return b >= 0xA1 && b <= 0xFE;
+}
+
+// A byte of a JIS X 0208 or JIS X 0212 pair in ISO-2022-JP (not
+// iso2022jp.h's IsJisByte, which takes 0x7F too).
+constexpr bool IsPairByte(unsigned char b) {
+    return b >= 0x21 && b <= 0x7E;
+}
+
+// The code point of a cell of JIS X 0208 or JIS X 0212 under a mapping.
+constexpr char32_t DecodeJisCell(JisMapping mapping, JisPlane plane, int row, int cell) {
+    if (mapping == JisMapping::Microsoft)
+        return plane == JisPlane::X0208 ? EucJpMsDecodeX0208(row, cell)
+                                        : EucJpMsDecodeX0212(row, cell);
+    return plane == JisPlane::X0208 ? JisDecodeX0208(row, cell) : JisDecodeX0212(row, cell);
+}
+
+// JIS X 0208 under each mapping, cell by cell (0 for none), for the common
+// case: one load.
+using X0208Table = std::array<std::array<std::uint16_t, JisCells>, JisCells>;
+template <JisMapping Mapping>
+inline constexpr X0208Table X0208Cells = [] {
+    X0208Table cells{};
+    for (int row = 1; row <= JisCells; ++row)
+        for (int cell = 1; cell <= JisCells; ++cell)
+            cells[row - 1][cell - 1] =
+                static_cast<std::uint16_t>(DecodeJisCell(Mapping, JisPlane::X0208, row, cell));
+    return cells;
+}();
+
+// The code point of JIS X 0208 bytes (each 0x21-0x7E with `high` taken off).
+constexpr char32_t X0208Cell(JisMapping mapping, unsigned char first, unsigned char second,
+                             unsigned char high) {
+    const X0208Table &cells = mapping == JisMapping::Microsoft ? X0208Cells<JisMapping::Microsoft>
+                                                               : X0208Cells<JisMapping::Jis>;
+    return cells[first - high - JisOffset - 1][second - high - JisOffset - 1];
+}
+
 class ShiftJisDecoder {
   public:
     explicit constexpr ShiftJisDecoder(JisMapping mapping) : mapping_(mapping) {}
@@ -57,17 +96,30 @@ class ShiftJisDecoder {
     static constexpr bool AsciiIsItself(unsigned char) { return true; }
 
     // The common characters alone, from p with at least LongestUnit bytes
-    // there (every decoder has a Fast for them): ASCII, the pairs and single
-    // bytes of code page 932. A length of 0 leaves the rest to Next.
+    // there (every decoder has a Fast for them): ASCII, the pairs and the
+    // half-width katakana (and code page 932's other single bytes). A length
+    // of 0 leaves the rest to Next.
     Unit Fast(const unsigned char *p, unsigned char) const {
         const unsigned char b = p[0];
         if (b < 0x80)
             return CharacterOf(b, 1);
-        if (mapping_ != JisMapping::Microsoft)
-            return ShortUnit;
+        if (mapping_ == JisMapping::Microsoft) {
+            if (!IsLeadByte(b))
+                return CharacterOf(DecodeSingle(b), 1);
+            const char32_t cp = DecodePair(b, p[1]);
+            return cp != 0 ? CharacterOf(cp, 2) : ShortUnit;
+        }
         if (!IsLeadByte(b))
-            return CharacterOf(DecodeSingle(b), 1);
-        const char32_t cp = DecodePair(b, p[1]);
+            return b >= 0xA1 && b <= 0xDF ? CharacterOf(HalfWidthKanaFirst + (b - 0xA1), 1)
+                                          : ShortUnit;
+        const unsigned char trail = p[1];
+        if (!((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC)))
+            return ShortUnit;
+        unsigned char pair[2] = {b, trail};
+        SjisToJis(pair);
+        if (!IsPairByte(pair[0]))
+            return ShortUnit;
+        const char32_t cp = X0208Cell(mapping_, pair[0], pair[1], 0);
         return cp != 0 ? CharacterOf(cp, 2) : ShortUnit;
     }
 
@@ -102,49 +154,19 @@ class ShiftJisDecoder {
     JisMapping mapping_;
 };
 
-constexpr bool IsEucByte(unsigned char b) {
-    return b >= 0xA1 && b <= 0xFE;
-}
-
-// A byte of a JIS X 0208 or JIS X 0212 pair in ISO-2022-JP (not
-// iso2022jp.h's IsJisByte, which takes 0x7F too).
-constexpr bool IsPairByte(unsigned char b) {
-    return b >= 0x21 && b <= 0x7E;
-}
-
-// The code point of a cell of JIS X 0208 or JIS X 0212 under a mapping.
-constexpr char32_t DecodeJisCell(JisMapping mapping, JisPlane plane, int row, int cell) {
-    if (mapping == JisMapping::Microsoft)
-        return plane == JisPlane::X0208 ? EucJpMsDecodeX0208(row, cell)
-                                        : EucJpMsDecodeX0212(row, cell);
-    return plane == JisPlane::X0208 ? JisDecodeX0208(row, cell) : JisDecodeX0212(row, cell);
-}
-
-// EUC-JP-MS's JIS X 0208, cell by cell (0 for none), for the common case.
-inline constexpr auto EucJpMsX0208 = [] {
-    std::array<std::array<std::uint16_t, JisCells>, JisCells> cells{};
-    for (int row = 1; row <= JisCells; ++row)
-        for (int cell = 1; cell <= JisCells; ++cell)
-            cells[row - 1][cell - 1] = static_cast<std::uint16_t>(EucJpMsDecodeX0208(row, cell));
-    return cells;
-}();
-
 class EucJpDecoder {
   public:
     explicit constexpr EucJpDecoder(JisMapping mapping) : mapping_(mapping) {}
 
     static constexpr bool AsciiIsItself(unsigned char) { return true; }
 
-    // ASCII, JIS X 0208 and half-width katakana under Microsoft's mapping,
-    // as ShiftJisDecoder::Fast.
+    // ASCII, JIS X 0208 and half-width katakana, as ShiftJisDecoder::Fast.
     Unit Fast(const unsigned char *p, unsigned char) const {
         const unsigned char b = p[0];
         if (b < 0x80)
             return CharacterOf(b, 1);
-        if (mapping_ != JisMapping::Microsoft)
-            return ShortUnit;
         if (IsEucByte(b) && IsEucByte(p[1])) {
-            const char32_t cp = EucJpMsX0208[b - 0xA1][p[1] - 0xA1];
+            const char32_t cp = X0208Cell(mapping_, b, p[1], 0x80);
             return cp != 0 ? CharacterOf(cp, 2) : ShortUnit;
         }
         if (b == EucSs2 && p[1] >= 0xA1 && p[1] <= 0xDF)
@@ -216,15 +238,15 @@ class Iso2022JpDecoder {
         : mapping_(mapping), x0212_(mapping == JisMapping::Microsoft || jisX0212),
           kana_(mapping == JisMapping::Microsoft || hankakuKana) {}
 
-    // ASCII in ASCII mode, and JIS X 0208 pairs under Microsoft's mapping.
+    // ASCII in ASCII mode, and JIS X 0208 pairs in JIS X 0208 mode.
     Unit Fast(const unsigned char *p, unsigned char mode) const {
         const unsigned char b = p[0];
         if (mode == static_cast<unsigned char>(Iso2022JpMode::Ascii))
             return b < 0x80 && b != Esc ? CharacterOf(b, 1) : ShortUnit;
-        if (mode != static_cast<unsigned char>(Iso2022JpMode::X0208) ||
-            mapping_ != JisMapping::Microsoft || !IsPairByte(b) || !IsPairByte(p[1]))
+        if (mode != static_cast<unsigned char>(Iso2022JpMode::X0208) || !IsPairByte(b) ||
+            !IsPairByte(p[1]))
             return ShortUnit;
-        const char32_t cp = EucJpMsX0208[b - 0x21][p[1] - 0x21];
+        const char32_t cp = X0208Cell(mapping_, b, p[1], 0);
         return cp != 0 ? CharacterOf(cp, 2) : ShortUnit;
     }
 

@@ -38,20 +38,52 @@ struct Put {
     bool mapped;
 };
 
+// The JIS X 0208 pair of a code point that code page 932 has in the rows it
+// shares with EUC-JP-MS (lead bytes up to 0xEA, NEC's row 13 among them),
+// with `high` added to each byte; 0 for any other. EUC-JP-MS's own choices
+// agree with code page 932's there, and the JIS convention's wherever it
+// decodes the pair back to the code point (never in NEC's row 13).
+inline int PutSharedPair(JisMapping mapping, char32_t cp, unsigned char *o, unsigned char high) {
+    const std::uint16_t sjis = EncodeCodePoint(cp);
+    if (sjis < 0x8140 || sjis >= 0xEB00)
+        return 0;
+    unsigned char pair[2] = {static_cast<unsigned char>(sjis >> 8),
+                             static_cast<unsigned char>(sjis)};
+    SjisToJis(pair);
+    if (mapping == JisMapping::Jis &&
+        (pair[0] - JisOffset == JisNecRow || X0208Cell(mapping, pair[0], pair[1], 0) != cp))
+        return 0;
+    o[0] = static_cast<unsigned char>(pair[0] + high);
+    o[1] = static_cast<unsigned char>(pair[1] + high);
+    return 2;
+}
+
 class ShiftJisEncoder {
   public:
     explicit constexpr ShiftJisEncoder(JisMapping mapping) : mapping_(mapping) {}
     static constexpr char32_t Mark = GetaMarkCodePoint;
     static constexpr bool AsciiIsItself(EncoderState) { return true; }
 
-    // ASCII and code page 932's characters; 0 leaves cp to Write.
+    // ASCII and code page 932's characters (under the JIS convention its
+    // half-width katakana and the pairs PutSharedPair takes); 0 leaves cp to
+    // Write.
     int Fast(char32_t cp, unsigned char *o, EncoderState) const {
         if (cp < 0x80) {
             *o = static_cast<unsigned char>(cp);
             return 1;
         }
-        const std::uint16_t code = mapping_ == JisMapping::Microsoft ? EncodeCodePoint(cp) : 0;
-        return code == 0 ? 0 : PutSjis(code, o);
+        if (mapping_ == JisMapping::Microsoft) {
+            const std::uint16_t code = EncodeCodePoint(cp);
+            return code == 0 ? 0 : PutSjis(code, o);
+        }
+        if (cp >= HalfWidthKanaFirst && cp <= HalfWidthKanaLast) {
+            *o = static_cast<unsigned char>(cp - HalfWidthKanaFirst + 0xA1);
+            return 1;
+        }
+        const int n = PutSharedPair(mapping_, cp, o, 0);
+        if (n != 0)
+            JisToSjis(o);
+        return n;
     }
 
     Put Write(char32_t cp, unsigned char *o, EncoderState) const {
@@ -87,30 +119,14 @@ constexpr EucCode EucCodeOf(JisMapping mapping, char32_t cp) {
     return mapping == JisMapping::Microsoft ? EucJpMsEncode(cp) : JisEncode(cp);
 }
 
-// The JIS X 0208 pair of a code point that code page 932 has in the rows it
-// shares with EUC-JP-MS (lead bytes up to 0xEA, NEC's row 13 among them),
-// with `high` added to each byte; 0 for any other. EUC-JP-MS's own choices
-// agree with code page 932's there.
-inline int PutSharedPair(char32_t cp, unsigned char *o, unsigned char high) {
-    const std::uint16_t sjis = EncodeCodePoint(cp);
-    if (sjis < 0x8140 || sjis >= 0xEB00)
-        return 0;
-    unsigned char pair[2] = {static_cast<unsigned char>(sjis >> 8),
-                             static_cast<unsigned char>(sjis)};
-    SjisToJis(pair);
-    o[0] = static_cast<unsigned char>(pair[0] + high);
-    o[1] = static_cast<unsigned char>(pair[1] + high);
-    return 2;
-}
-
 class EucJpEncoder {
   public:
     explicit constexpr EucJpEncoder(JisMapping mapping) : mapping_(mapping) {}
     static constexpr char32_t Mark = GetaMarkCodePoint;
     static constexpr bool AsciiIsItself(EncoderState) { return true; }
 
-    // ASCII, and under Microsoft's mapping code page 932's JIS X 0208
-    // characters (PutSharedPair); the rest Write looks up.
+    // ASCII and code page 932's JIS X 0208 characters (PutSharedPair); the
+    // rest Write looks up.
     int Fast(char32_t cp, unsigned char *o, EncoderState) const {
         if (cp < 0x80) {
             *o = static_cast<unsigned char>(cp);
@@ -119,7 +135,7 @@ class EucJpEncoder {
         if (mapping_ != JisMapping::Microsoft ||
             (cp >= HalfWidthKanaFirst && cp <= HalfWidthKanaLast))
             return 0;
-        return PutSharedPair(cp, o, 0x80);
+        return PutSharedPair(mapping_, cp, o, 0x80);
     }
 
     Put Write(char32_t cp, unsigned char *o, EncoderState) const {
@@ -156,10 +172,10 @@ class Iso2022JpEncoder {
   public:
     constexpr Iso2022JpEncoder(JisMapping mapping, bool jisX0212, bool hankakuKana)
         : mapping_(mapping), x0212_(jisX0212), kana_(hankakuKana) {}
-    // What goes in the mode it is in, under Microsoft's mapping: ASCII in
-    // ASCII mode, code page 932's JIS X 0208 characters in JIS X 0208 mode.
+    // What goes in the mode it is in: ASCII in ASCII mode, code page 932's
+    // JIS X 0208 characters (PutSharedPair) in JIS X 0208 mode.
     int Fast(char32_t cp, unsigned char *o, EncoderState state) const {
-        if (mapping_ != JisMapping::Microsoft || state.heldKana != 0)
+        if (state.heldKana != 0)
             return 0;
         if (state.mode == static_cast<unsigned char>(Iso2022JpMode::Ascii)) {
             if (cp >= 0x80 || IsEscOrShift(static_cast<unsigned char>(cp)))
@@ -170,7 +186,7 @@ class Iso2022JpEncoder {
         if (state.mode != static_cast<unsigned char>(Iso2022JpMode::X0208) ||
             (cp >= HalfWidthKanaFirst && cp <= HalfWidthKanaLast))
             return 0;
-        return PutSharedPair(cp, o, 0);
+        return PutSharedPair(mapping_, cp, o, 0);
     }
     static constexpr char32_t Mark = GetaMarkCodePoint;
     static constexpr bool AsciiIsItself(EncoderState state) {

@@ -510,4 +510,47 @@ class NELKACONV_API CharsetTranscoder {
     unsigned int heldKana_; /* a half-width katakana waiting for a sound mark */
 };
 
+/*
+ * CharsetTranscoder's output buffer sizes, as NelkaGrowth gives them for the
+ * classes above: OutputBufferSize(TranscoderGrowth(from, to, options), n)
+ * takes any n input bytes in one call when the object holds no input bytes
+ * (PendingInputBytes() is 0), whatever else it carries: the byte order mark
+ * still to write, a katakana waiting for a sound mark, a shift mode. Bytes it
+ * holds may make units of their own, whose replacements come on top. The
+ * worst cases:
+ * - into UTF-8: a malformed byte, U+FFFD (three bytes) each; from UTF-16, a
+ *   unit of U+0800 and up, three bytes for two;
+ * - into UTF-16: ASCII, two bytes each (the byte order mark is written with
+ *   the first unit, in the reserve); from UTF-16, the same length, and a
+ *   quarter more into EncodingUtf16 for its byte order mark, which a piece
+ *   of three bytes (a unit and a cut one) already needs room for;
+ * - into Shift_JIS: a malformed byte, a geta mark each; from UTF-16, a pair
+ *   for two bytes;
+ * - into EUC-JP: the same, or half-width katakana (SS2 and the byte); from
+ *   UTF-16, JIS X 0212, three bytes for two;
+ * - into ISO-2022-JP: a malformed byte and an ASCII byte in turn, each after
+ *   its escape (ESC $ B and the geta mark, ESC ( B and the byte: nine bytes
+ *   for two); from UTF-16, JIS X 0212 and JIS X 0208 in turn (ESC $ ( D and
+ *   a pair, ESC $ B and a pair: eleven bytes for four), or without JIS X 0212
+ *   a pair and an ASCII character in turn (nine for four).
+ * Values outside the enumerations give the largest growth.
+ */
+constexpr NelkaGrowth TranscoderGrowth(NelkaEncoding from, NelkaEncoding to, int options) {
+    return from < EncodingShiftJis || from > EncodingUtf16 || to < EncodingShiftJis ||
+                   to > EncodingUtf16
+               ? NelkaGrowth{9, 2}
+           : from < EncodingUtf16LE ? (to == EncodingUtf8 ? NelkaGrowth{3, 1}
+                                       : to == EncodingIso2022jp || to == EncodingIso2022jpJis ||
+                                               to == EncodingIso2022jp1
+                                           ? NelkaGrowth{9, 2}
+                                           : NelkaGrowth{2, 1})
+           : to == EncodingUtf8 || to == EncodingEucJp || to == EncodingEucJpJis ? NelkaGrowth{3, 2}
+           : to == EncodingIso2022jp1 || ((to == EncodingIso2022jp || to == EncodingIso2022jpJis) &&
+                                          (options & NelkaJisX0212) != 0)
+               ? NelkaGrowth{11, 4}
+           : to == EncodingIso2022jp || to == EncodingIso2022jpJis ? NelkaGrowth{9, 4}
+           : to == EncodingUtf16                                   ? NelkaGrowth{5, 4}
+                                                                   : NelkaGrowth{1, 1};
+}
+
 #endif

@@ -84,6 +84,44 @@ extern "C" {
                          NELKA_GROWTH_##conversion##_DENOMINATOR) +                                \
      NELKA_OUTPUT_RESERVE)
 
+/* CharsetTranscoder's buffer sizes: NELKA_TRANSCODER_BUFFER_SIZE(from, to,
+ * options, n) is OutputBufferSize(TranscoderGrowth(from, to, options), n) of
+ * nelkaconv.h, the dstSize that takes any n input bytes in one call while
+ * the object holds no input bytes. from and to are NelkaEncoding values
+ * (0 Shift_JIS, 1 EUC-JP, 2 ISO-2022-JP, 3-5 the same under the JIS
+ * convention, 6 ISO-2022-JP-1, 7 UTF-8, 8 UTF-16LE, 9 UTF-16BE, 10 UTF-16),
+ * options the NelkaOptions bits (4 is JIS X 0212); every argument is
+ * evaluated more than once. A test holds these to TranscoderGrowth. */
+#define NELKA_TRANSCODER_ISO2022JP_(e) ((e) == 2 || (e) == 5 || (e) == 6)
+#define NELKA_TRANSCODER_KNOWN_(from, to) ((from) >= 0 && (from) <= 10 && (to) >= 0 && (to) <= 10)
+#define NELKA_TRANSCODER_X0212_(to, options)                                                       \
+    ((to) == 6 || (((to) == 2 || (to) == 5) && ((options)&4) != 0))
+#define NELKA_TRANSCODER_GROWTH_NUMERATOR(from, to, options)                                       \
+    (!NELKA_TRANSCODER_KNOWN_(from, to)     ? 9                                                    \
+     : (from) < 8                           ? ((to) == 7                         ? 3               \
+                                               : NELKA_TRANSCODER_ISO2022JP_(to) ? 9               \
+                                                                                 : 2)              \
+     : (to) == 7 || (to) == 1 || (to) == 4  ? 3                                                    \
+     : NELKA_TRANSCODER_X0212_(to, options) ? 11                                                   \
+     : NELKA_TRANSCODER_ISO2022JP_(to)      ? 9                                                    \
+     : (to) == 10                           ? 5                                                    \
+                                            : 1)
+#define NELKA_TRANSCODER_GROWTH_DENOMINATOR(from, to, options)                                     \
+    (!NELKA_TRANSCODER_KNOWN_(from, to)              ? 2                                           \
+     : (from) < 8                                    ? (NELKA_TRANSCODER_ISO2022JP_(to) ? 2 : 1)   \
+     : (to) == 7 || (to) == 1 || (to) == 4           ? 2                                           \
+     : NELKA_TRANSCODER_ISO2022JP_(to) || (to) == 10 ? 4                                           \
+                                                     : 1)
+#define NELKA_TRANSCODER_BUFFER_SIZE(from, to, options, n)                                         \
+    (((n) <= 0 ? 0                                                                                 \
+               : (n) / NELKA_TRANSCODER_GROWTH_DENOMINATOR(from, to, options) *                    \
+                         NELKA_TRANSCODER_GROWTH_NUMERATOR(from, to, options) +                    \
+                     ((n) % NELKA_TRANSCODER_GROWTH_DENOMINATOR(from, to, options) *               \
+                          NELKA_TRANSCODER_GROWTH_NUMERATOR(from, to, options) +                   \
+                      NELKA_TRANSCODER_GROWTH_DENOMINATOR(from, to, options) - 1) /                \
+                         NELKA_TRANSCODER_GROWTH_DENOMINATOR(from, to, options)) +                 \
+     NELKA_OUTPUT_RESERVE)
+
 /* Storage for a CharsetStreamOut (Shift_JIS to EUC-JP or ISO-2022-JP). */
 typedef struct nelka_stream_out {
     void *opaque_pointer;

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Holds the step-by-step Unicode decoders and encoders (charset/reference/)
-to the codecs whose mappings they follow, over their whole input space:
+"""Holds the step-by-step Unicode decoders and encoders (charset/reference/),
+or CharsetTranscoder through the library (transcoder_filter.cpp, the same
+command line), to the codecs whose mappings they follow, over their whole
+input space:
 
 - every byte, every byte pair and every SS2 pair and SS3 triple decoded, each
   as a text of its own, in every Japanese charset and mapping: the scalar
@@ -10,13 +12,14 @@ to the codecs whose mappings they follow, over their whole input space:
 - the malformed units of a text holding every lead byte before every byte
   (Shift_JIS, EUC-JP), against Python's codecs with the departure of the unit
   rule named in unicode_reference.h, and every code point and malformed
-  sequence in UTF-8 and UTF-16, in one call and in pieces.
+  sequence in UTF-8 and UTF-16, in one call and in pieces;
+- every code point in one text encoded in pieces as in one call.
 
 The references: Python's cp932, shift_jis, euc_jp, iso2022_jp, iso2022_jp_1
 and iso2022_jp_ext codecs; glibc iconv's EUC-JP-MS (through its C interface);
 Node's TextDecoder('euc-jp') where Node is present, for decoding.
 
-    unicode_codecs_test.py FILTER
+    unicode_codecs_test.py [EMULATOR] FILTER
 """
 import codecs
 import json
@@ -270,7 +273,7 @@ def check_node(filter_command, units):
 
 
 def main(argv):
-    if len(argv) != 2:
+    if len(argv) < 2:
         print(__doc__, file=sys.stderr)
         return 2
     command = argv[1:]
@@ -345,6 +348,18 @@ def main(argv):
                          for v in (b"\x00\xd8", b"\x00\xdc", b"B\x00")) + b"\x00\xd8C"
     check_stream(command, "utf-16le", bad_utf16, bad_utf16.decode("utf-16-le", "replace"),
                  "utf-16-le")
+
+    every_code_point = utf8_text.encode("utf-32-le")
+    for charset in ("cp932", "shift_jis", "euc-jp-ms", "euc_jp", "iso-2022-jp-ms-0212",
+                    "iso-2022-jp-ms-kana", "iso2022_jp", "iso2022_jp_1", "iso2022_jp_ext"):
+        whole, _ = run(command, "encode", charset, "stream", every_code_point)
+        for piece in (1, 7):
+            out, _ = run(command, "encode", charset, "stream", every_code_point, piece)
+            if out != whole:
+                at = next((i for i in range(min(len(out), len(whole))) if out[i] != whole[i]),
+                          min(len(out), len(whole)))
+                fail("encode %s in pieces of %d: %s at %d, one call %s" % (
+                    charset, piece, out[at:at + 8].hex(" "), at, whole[at:at + 8].hex(" ")))
 
     check_encoding(command, "cp932", python_encoder("cp932"), "cp932")
     check_encoding(command, "shift_jis", python_encoder("shift_jis"), "shift_jis")
