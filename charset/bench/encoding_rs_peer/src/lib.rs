@@ -16,6 +16,7 @@ fn encoding_of(value: i32) -> Option<&'static Encoding> {
     }
 }
 
+// UTF-16LE as encoding_rs's native units: the benchmark runs on x86-64.
 fn units(bytes: &[u8]) -> Option<&[u16]> {
     // The host's buffers come from malloc, so a misaligned one is a misuse.
     let (head, units, tail) = unsafe { bytes.align_to::<u16>() };
