@@ -4,7 +4,9 @@
 
 #include "nelkaconv.h"
 
+#include <cstddef>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -58,6 +60,61 @@ using Utf8In = Holds<nelka_stream_utf8_in, CharsetStreamUtf8In>;
 // Any int crosses as a NelkaCharset, whose underlying type is int.
 NelkaCharset charsetOf(int charset) {
     return static_cast<NelkaCharset>(charset);
+}
+
+static_assert(NELKA_ENCODING_UNKNOWN == EncodingUnknown &&
+              NELKA_ENCODING_SHIFT_JIS == EncodingShiftJis &&
+              NELKA_ENCODING_EUC_JP == EncodingEucJp &&
+              NELKA_ENCODING_ISO_2022_JP == EncodingIso2022jp &&
+              NELKA_ENCODING_SHIFT_JIS_JIS == EncodingShiftJisJis &&
+              NELKA_ENCODING_EUC_JP_JIS == EncodingEucJpJis &&
+              NELKA_ENCODING_ISO_2022_JP_JIS == EncodingIso2022jpJis &&
+              NELKA_ENCODING_ISO_2022_JP_1 == EncodingIso2022jp1 &&
+              NELKA_ENCODING_UTF8 == EncodingUtf8 && NELKA_ENCODING_UTF16LE == EncodingUtf16LE &&
+              NELKA_ENCODING_UTF16BE == EncodingUtf16BE && NELKA_ENCODING_UTF16 == EncodingUtf16);
+static_assert(NELKA_UNMAPPABLE_MARK == NelkaUnmappableMark &&
+              NELKA_UNMAPPABLE_QUESTION == NelkaUnmappableQuestion &&
+              NELKA_STOP_AT_PROBLEM == NelkaStopAtProblem && NELKA_JIS_X0212 == NelkaJisX0212 &&
+              NELKA_HANKAKU_KANA == NelkaHankakuKana);
+static_assert(NELKA_LINE_END_LF == LineEndLf && NELKA_LINE_END_CRLF == LineEndCrLf &&
+              NELKA_LINE_END_CR == LineEndCr);
+static_assert(NELKA_OUTPUT_RESERVE == CharsetTranscoder::OutputReserve);
+
+// A C struct that stands for a C++ one member for member: the same size and
+// alignment, and each member at the same offset.
+template <class C, class Cpp> constexpr bool sameShape() {
+    return sizeof(C) == sizeof(Cpp) && alignof(C) == alignof(Cpp) && std::is_standard_layout_v<C> &&
+           std::is_standard_layout_v<Cpp>;
+}
+#define NELKA_SAME_OFFSET(c, cpp, cMember, cppMember)                                              \
+    static_assert(offsetof(c, cMember) == offsetof(cpp, cppMember) &&                              \
+                  sizeof(c::cMember) == sizeof(cpp::cppMember))
+static_assert(sameShape<nelka_problems, NelkaProblems>());
+NELKA_SAME_OFFSET(nelka_problems, NelkaProblems, malformed, malformed);
+NELKA_SAME_OFFSET(nelka_problems, NelkaProblems, unmappable, unmappable);
+NELKA_SAME_OFFSET(nelka_problems, NelkaProblems, first_malformed, firstMalformed);
+NELKA_SAME_OFFSET(nelka_problems, NelkaProblems, first_unmappable, firstUnmappable);
+static_assert(sameShape<nelka_detection, NelkaDetection>());
+NELKA_SAME_OFFSET(nelka_detection, NelkaDetection, encoding, encoding);
+NELKA_SAME_OFFSET(nelka_detection, NelkaDetection, ascii, ascii);
+NELKA_SAME_OFFSET(nelka_detection, NelkaDetection, bom_length, bomLength);
+NELKA_SAME_OFFSET(nelka_detection, NelkaDetection, line_ends, lineEnds);
+#undef NELKA_SAME_OFFSET
+
+// The transcoder's members are private, so its storage is held to the class
+// by size and alignment, and to the layout the class states (the offset, the
+// problems at 8, the 64-bit members at multiples of 8) by the storage's own
+// offsets. Plain data: the struct copies as the class does.
+static_assert(sameShape<nelka_transcoder, CharsetTranscoder>() && sizeof(nelka_transcoder) == 56);
+static_assert(offsetof(nelka_transcoder, opaque_problems) == 8 &&
+              offsetof(nelka_transcoder, opaque_bytes) == 32 &&
+              offsetof(nelka_transcoder, opaque_word) == 52);
+static_assert(std::is_trivially_copyable_v<CharsetTranscoder> &&
+              std::is_trivially_destructible_v<CharsetTranscoder>);
+using Transcoder = Holds<nelka_transcoder, CharsetTranscoder>;
+
+NelkaEncoding encodingOf(int encoding) {
+    return static_cast<NelkaEncoding>(encoding);
 }
 
 } // namespace
@@ -161,6 +218,57 @@ int nelka_stream_utf8_in_pending_input_bytes(const nelka_stream_utf8_in *stream)
 
 unsigned int nelka_stream_utf8_in_replacement_count(const nelka_stream_utf8_in *stream) {
     return Utf8In::Object(stream).ReplacementCount();
+}
+
+int nelka_find_encoding(const char *name) {
+    return FindEncoding(name);
+}
+
+const char *nelka_encoding_name(int encoding) {
+    return EncodingName(encodingOf(encoding));
+}
+
+void nelka_detect_encoding(const unsigned char *src, int srcLen, int last,
+                           nelka_detection *detection) {
+    NelkaDetection found;
+    DetectEncoding(src, srcLen, last != 0, &found);
+    detection->encoding = found.encoding;
+    detection->ascii = found.ascii;
+    detection->bom_length = found.bomLength;
+    detection->line_ends = found.lineEnds;
+}
+
+int nelka_transcoder_init(nelka_transcoder *transcoder, int from, int to, int options) {
+    const CharsetTranscoder &made = *::new (static_cast<void *>(transcoder)) CharsetTranscoder(
+        encodingOf(from), encodingOf(to), options);
+    return made.IsValid();
+}
+
+int nelka_transcoder_convert(nelka_transcoder *transcoder, const unsigned char *src, int srcLen,
+                             unsigned char *dst, int dstSize, int *written) {
+    return Transcoder::Object(transcoder).Convert(src, srcLen, dst, dstSize, written);
+}
+
+int nelka_transcoder_finish(nelka_transcoder *transcoder, unsigned char *dst, int dstSize,
+                            int *written) {
+    return Transcoder::Object(transcoder).Finish(dst, dstSize, written);
+}
+
+int nelka_transcoder_pending_input_bytes(const nelka_transcoder *transcoder) {
+    return Transcoder::Object(transcoder).PendingInputBytes();
+}
+
+int nelka_transcoder_stopped(const nelka_transcoder *transcoder) {
+    return Transcoder::Object(transcoder).Stopped();
+}
+
+void nelka_transcoder_problems(const nelka_transcoder *transcoder, nelka_problems *problems) {
+    NelkaProblems counted;
+    Transcoder::Object(transcoder).GetProblems(&counted);
+    problems->malformed = counted.malformed;
+    problems->unmappable = counted.unmappable;
+    problems->first_malformed = counted.firstMalformed;
+    problems->first_unmappable = counted.firstUnmappable;
 }
 
 } // extern "C"

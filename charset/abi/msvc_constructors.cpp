@@ -78,4 +78,10 @@ nelkaconv_msvc_CharsetStreamUtf8In_copy(CharsetStreamUtf8In *self,
     return ::new (static_cast<void *>(self)) CharsetStreamUtf8In(*other);
 }
 
+NELKACONV_THISCALL CharsetTranscoder *
+nelkaconv_msvc_CharsetTranscoder_construct(CharsetTranscoder *self, NelkaEncoding from,
+                                           NelkaEncoding to, int options) {
+    return ::new (static_cast<void *>(self)) CharsetTranscoder(from, to, options);
+}
+
 } // extern "C"

@@ -476,11 +476,15 @@ class NELKACONV_API CharsetTranscoder {
                 int *written);
 
     /*
-     * Ends the text: a character cut by its end becomes a malformed unit,
-     * a half-width katakana held for a sound mark is written, and ISO-2022-JP
-     * output returns to ASCII. Writes that and a zero; false, writing nothing,
-     * when dstSize < OutputReserve (every end fits in a buffer of that size).
-     * The object is then ready for a new text; the counts go on.
+     * Ends the text: a character cut by its end becomes a malformed unit
+     * (counted, and under NelkaStopAtProblem not written), a half-width
+     * katakana held for a sound mark is written, ISO-2022-JP output returns
+     * to ASCII, and an EncodingUtf16 text still empty gets its byte order
+     * mark. Writes that and a zero; false, writing nothing, when dstSize <
+     * OutputReserve (every end fits in a buffer of that size). A stopped
+     * object writes the same end but for the unit it stopped at. The object
+     * is then ready for a new text, and no longer Stopped; the counts and
+     * offsets go on.
      */
     bool Finish(unsigned char *dst, int dstSize, int *written);
 

@@ -1,6 +1,9 @@
 /*
  * nelkaconv's C interface: the functions and converters of nelkaconv.h for C
- * hosts (C89 and later) and for other languages' foreign-function interfaces.
+ * hosts and for other languages' foreign-function interfaces. It is C90 with
+ * one addition, `long long` (C99's, and every C90 compiler's extension), for
+ * the 64-bit offsets of nelka_problems; GCC and clang take it under
+ * -std=c90 -pedantic-errors too.
  *
  * Each function does what the C++ function or member named beside it does,
  * under the calling contract written at CharsetStream in nelkaconv.h; an int
@@ -15,7 +18,8 @@
  * for the UTF-8 converters 16 and 4, 24 and 8. An _init function makes a
  * converter in it before any other call; there is nothing to release.
  * Nothing allocates. Copy a converter with its _copy function, not by
- * copying the bytes.
+ * copying the bytes. A nelka_transcoder is the exception: it is plain data,
+ * and copying the struct (by assignment or memcpy) copies the conversion.
  *
  * On Windows every function is __cdecl and exported by nelkaconv.dll under
  * its plain name.
@@ -87,31 +91,38 @@ extern "C" {
 /* CharsetTranscoder's buffer sizes: NELKA_TRANSCODER_BUFFER_SIZE(from, to,
  * options, n) is OutputBufferSize(TranscoderGrowth(from, to, options), n) of
  * nelkaconv.h, the dstSize that takes any n input bytes in one call while
- * the object holds no input bytes. from and to are NelkaEncoding values
- * (0 Shift_JIS, 1 EUC-JP, 2 ISO-2022-JP, 3-5 the same under the JIS
- * convention, 6 ISO-2022-JP-1, 7 UTF-8, 8 UTF-16LE, 9 UTF-16BE, 10 UTF-16),
- * options the NelkaOptions bits (4 is JIS X 0212); every argument is
- * evaluated more than once. A test holds these to TranscoderGrowth. */
-#define NELKA_TRANSCODER_ISO2022JP_(e) ((e) == 2 || (e) == 5 || (e) == 6)
-#define NELKA_TRANSCODER_KNOWN_(from, to) ((from) >= 0 && (from) <= 10 && (to) >= 0 && (to) <= 10)
+ * the object holds no input bytes. from and to are NELKA_ENCODING_ values,
+ * options the NELKA_ option bits below; every argument is evaluated more than
+ * once. A test holds these to TranscoderGrowth. */
+#define NELKA_TRANSCODER_ISO2022JP_(e)                                                             \
+    ((e) == NELKA_ENCODING_ISO_2022_JP || (e) == NELKA_ENCODING_ISO_2022_JP_JIS ||                 \
+     (e) == NELKA_ENCODING_ISO_2022_JP_1)
+#define NELKA_TRANSCODER_KNOWN_(from, to)                                                          \
+    ((from) >= NELKA_ENCODING_SHIFT_JIS && (from) <= NELKA_ENCODING_UTF16 &&                       \
+     (to) >= NELKA_ENCODING_SHIFT_JIS && (to) <= NELKA_ENCODING_UTF16)
 #define NELKA_TRANSCODER_X0212_(to, options)                                                       \
-    ((to) == 6 || (((to) == 2 || (to) == 5) && ((options)&4) != 0))
+    ((to) == NELKA_ENCODING_ISO_2022_JP_1 ||                                                       \
+     (((to) == NELKA_ENCODING_ISO_2022_JP || (to) == NELKA_ENCODING_ISO_2022_JP_JIS) &&            \
+      ((options)&NELKA_JIS_X0212) != 0))
+#define NELKA_TRANSCODER_EUC_OR_UTF8_(to)                                                          \
+    ((to) == NELKA_ENCODING_UTF8 || (to) == NELKA_ENCODING_EUC_JP ||                               \
+     (to) == NELKA_ENCODING_EUC_JP_JIS)
 #define NELKA_TRANSCODER_GROWTH_NUMERATOR(from, to, options)                                       \
     (!NELKA_TRANSCODER_KNOWN_(from, to)     ? 9                                                    \
-     : (from) < 8                           ? ((to) == 7                         ? 3               \
+     : (from) < NELKA_ENCODING_UTF16LE      ? ((to) == NELKA_ENCODING_UTF8       ? 3               \
                                                : NELKA_TRANSCODER_ISO2022JP_(to) ? 9               \
                                                                                  : 2)              \
-     : (to) == 7 || (to) == 1 || (to) == 4  ? 3                                                    \
+     : NELKA_TRANSCODER_EUC_OR_UTF8_(to)    ? 3                                                    \
      : NELKA_TRANSCODER_X0212_(to, options) ? 11                                                   \
      : NELKA_TRANSCODER_ISO2022JP_(to)      ? 9                                                    \
-     : (to) == 10                           ? 5                                                    \
+     : (to) == NELKA_ENCODING_UTF16         ? 5                                                    \
                                             : 1)
 #define NELKA_TRANSCODER_GROWTH_DENOMINATOR(from, to, options)                                     \
-    (!NELKA_TRANSCODER_KNOWN_(from, to)              ? 2                                           \
-     : (from) < 8                                    ? (NELKA_TRANSCODER_ISO2022JP_(to) ? 2 : 1)   \
-     : (to) == 7 || (to) == 1 || (to) == 4           ? 2                                           \
-     : NELKA_TRANSCODER_ISO2022JP_(to) || (to) == 10 ? 4                                           \
-                                                     : 1)
+    (!NELKA_TRANSCODER_KNOWN_(from, to)  ? 2                                                       \
+     : (from) < NELKA_ENCODING_UTF16LE   ? (NELKA_TRANSCODER_ISO2022JP_(to) ? 2 : 1)               \
+     : NELKA_TRANSCODER_EUC_OR_UTF8_(to) ? 2                                                       \
+     : NELKA_TRANSCODER_ISO2022JP_(to) || (to) == NELKA_ENCODING_UTF16 ? 4                         \
+                                                                       : 1)
 #define NELKA_TRANSCODER_BUFFER_SIZE(from, to, options, n)                                         \
     (((n) <= 0 ? 0                                                                                 \
                : (n) / NELKA_TRANSCODER_GROWTH_DENOMINATOR(from, to, options) *                    \
@@ -224,6 +235,102 @@ nelka_stream_utf8_in_pending_input_bytes(const nelka_stream_utf8_in *stream);
 /* CharsetStreamUtf8In::ReplacementCount. */
 NELKA_C_API unsigned int NELKA_C_CALL
 nelka_stream_utf8_in_replacement_count(const nelka_stream_utf8_in *stream);
+
+/*
+ * Unicode, directly: CharsetTranscoder and what goes with it, under the rules
+ * written at CharsetTranscoder in nelkaconv.h (the mappings, what cannot be
+ * converted, the options, the problem counts, Finish).
+ */
+
+/* The NelkaEncoding values. */
+#define NELKA_ENCODING_UNKNOWN (-1)
+#define NELKA_ENCODING_SHIFT_JIS 0
+#define NELKA_ENCODING_EUC_JP 1
+#define NELKA_ENCODING_ISO_2022_JP 2
+#define NELKA_ENCODING_SHIFT_JIS_JIS 3
+#define NELKA_ENCODING_EUC_JP_JIS 4
+#define NELKA_ENCODING_ISO_2022_JP_JIS 5
+#define NELKA_ENCODING_ISO_2022_JP_1 6
+#define NELKA_ENCODING_UTF8 7
+#define NELKA_ENCODING_UTF16LE 8
+#define NELKA_ENCODING_UTF16BE 9
+#define NELKA_ENCODING_UTF16 10
+
+/* The NelkaOptions bits, or-ed together; 0 is the defaults. */
+#define NELKA_UNMAPPABLE_MARK 0
+#define NELKA_UNMAPPABLE_QUESTION 1
+#define NELKA_STOP_AT_PROBLEM 2
+#define NELKA_JIS_X0212 4
+#define NELKA_HANKAKU_KANA 8
+
+/* The NelkaLineEnds bits. */
+#define NELKA_LINE_END_LF 1
+#define NELKA_LINE_END_CRLF 2
+#define NELKA_LINE_END_CR 4
+
+/* An input byte offset; -1 is none. __extension__ keeps a pedantic C90
+ * build quiet about `long long`. */
+#if defined(__GNUC__)
+__extension__ typedef long long nelka_offset;
+#else
+typedef long long nelka_offset;
+#endif
+
+/* NelkaProblems, member for member. */
+typedef struct nelka_problems {
+    unsigned int malformed;
+    unsigned int unmappable;
+    nelka_offset first_malformed;
+    nelka_offset first_unmappable;
+} nelka_problems;
+
+/* NelkaDetection, member for member. */
+typedef struct nelka_detection {
+    int encoding;
+    int ascii;
+    int bom_length;
+    int line_ends;
+} nelka_detection;
+
+/* Storage for a CharsetTranscoder: 56 bytes on every platform, aligned as a
+ * long long is in a struct (8, or 4 on 32-bit Linux). */
+typedef struct nelka_transcoder {
+    nelka_offset opaque_offset;
+    nelka_problems opaque_problems;
+    unsigned char opaque_bytes[20];
+    unsigned int opaque_word;
+} nelka_transcoder;
+
+/* FindEncoding: a NELKA_ENCODING_ value, NELKA_ENCODING_UNKNOWN for a name
+ * it does not know. */
+NELKA_C_API int NELKA_C_CALL nelka_find_encoding(const char *name);
+/* EncodingName: a static string, or a null pointer. */
+NELKA_C_API const char *NELKA_C_CALL nelka_encoding_name(int encoding);
+/* DetectEncoding, last nonzero for true. */
+NELKA_C_API void NELKA_C_CALL nelka_detect_encoding(const unsigned char *src, int srcLen, int last,
+                                                    nelka_detection *detection);
+
+/* The constructor CharsetTranscoder(from, to, options): transcoder holds a
+ * new conversion, whatever it held before. Returns IsValid: 0 for an unknown
+ * encoding or option bit, and the conversion then converts nothing. */
+NELKA_C_API int NELKA_C_CALL nelka_transcoder_init(nelka_transcoder *transcoder, int from, int to,
+                                                   int options);
+/* CharsetTranscoder::Convert; written may be null. */
+NELKA_C_API int NELKA_C_CALL nelka_transcoder_convert(nelka_transcoder *transcoder,
+                                                      const unsigned char *src, int srcLen,
+                                                      unsigned char *dst, int dstSize,
+                                                      int *written);
+/* CharsetTranscoder::Finish: nonzero for true. */
+NELKA_C_API int NELKA_C_CALL nelka_transcoder_finish(nelka_transcoder *transcoder,
+                                                     unsigned char *dst, int dstSize, int *written);
+/* CharsetTranscoder::PendingInputBytes. */
+NELKA_C_API int NELKA_C_CALL
+nelka_transcoder_pending_input_bytes(const nelka_transcoder *transcoder);
+/* CharsetTranscoder::Stopped: nonzero for true. */
+NELKA_C_API int NELKA_C_CALL nelka_transcoder_stopped(const nelka_transcoder *transcoder);
+/* CharsetTranscoder::GetProblems; problems may not be null. */
+NELKA_C_API void NELKA_C_CALL nelka_transcoder_problems(const nelka_transcoder *transcoder,
+                                                        nelka_problems *problems);
 
 #ifdef __cplusplus
 }

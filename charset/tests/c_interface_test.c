@@ -2,7 +2,8 @@
  * The C interface from a C89 program, natively and under Wine: converters in
  * the three kinds of storage a C host has, copies while a character is held,
  * the written count, and every piece and output size over one text with
- * canary bytes after the output.
+ * canary bytes after the output; then the transcoder, its names and its
+ * detection the same way.
  */
 #include "nelkaconv_c.h"
 
@@ -234,6 +235,393 @@ static void bufferSize(void) {
           "buffer size: rounded up, the reserve added");
 }
 
+/* A transcoder's whole output for src given in one call and then Finish. */
+static int transcode(nelka_transcoder *transcoder, const unsigned char *src, int srcLen,
+                     unsigned char *out, int outSize) {
+    int written = 0, finished = 0;
+    nelka_transcoder_convert(transcoder, src, srcLen, out, outSize, &written);
+    if (!nelka_transcoder_finish(transcoder, out + written, outSize - written, &finished))
+        return -1;
+    return written + finished;
+}
+
+static int sameBytes(const unsigned char *got, int gotLength, const unsigned char *expected,
+                     int expectedLength) {
+    return gotLength == expectedLength && memcmp(got, expected, (size_t)expectedLength) == 0;
+}
+
+/* "丂あA": U+4E02 (JIS X 0212, by SS3), U+3042, ASCII. */
+static const unsigned char eucX0212[] = {0x8F, 0xB0, 0xA1, 0xA4, 0xA2, 0x41};
+static const unsigned char utf16X0212[] = {0x02, 0x4E, 0x42, 0x30, 0x41, 0x00};
+
+static int noProblems(const nelka_transcoder *transcoder) {
+    nelka_problems problems;
+    nelka_transcoder_problems(transcoder, &problems);
+    return problems.malformed == 0 && problems.unmappable == 0 && problems.first_malformed == -1 &&
+           problems.first_unmappable == -1;
+}
+
+static void transcoderStorage(void) {
+    nelka_transcoder onStack, copied;
+    unsigned char out[64];
+    int written = 0;
+
+    check(sizeof(nelka_transcoder) == 56, "transcoder storage: 56 bytes");
+    check(nelka_transcoder_init(&onStack, NELKA_ENCODING_EUC_JP, NELKA_ENCODING_UTF16LE, 0),
+          "transcoder: EUC-JP to UTF-16LE is valid");
+    check(sameBytes(out, transcode(&onStack, eucX0212, sizeof eucX0212, out, sizeof out),
+                    utf16X0212, sizeof utf16X0212) &&
+              noProblems(&onStack),
+          "transcoder: EUC-JP with JIS X 0212 to UTF-16LE");
+    nelka_transcoder_init(&onStack, NELKA_ENCODING_UTF16LE, NELKA_ENCODING_EUC_JP, 0);
+    check(sameBytes(out, transcode(&onStack, utf16X0212, sizeof utf16X0212, out, sizeof out),
+                    eucX0212, sizeof eucX0212) &&
+              noProblems(&onStack),
+          "transcoder: UTF-16LE back to EUC-JP");
+
+    /* A struct copy made while SS3 and the first byte are held completes them. */
+    nelka_transcoder_init(&onStack, NELKA_ENCODING_EUC_JP, NELKA_ENCODING_UTF16LE, 0);
+    check(nelka_transcoder_convert(&onStack, eucX0212, 2, out, sizeof out, &written) == 2 &&
+              written == 0 && nelka_transcoder_pending_input_bytes(&onStack) == 2,
+          "transcoder copy: two bytes held");
+    copied = onStack;
+    check(nelka_transcoder_convert(&copied, eucX0212 + 2, 1, out, sizeof out, &written) == 1 &&
+              sameBytes(out, written, utf16X0212, 2) &&
+              nelka_transcoder_pending_input_bytes(&copied) == 0,
+          "transcoder copy: the copy completes the character");
+    check(nelka_transcoder_pending_input_bytes(&onStack) == 2,
+          "transcoder copy: the original keeps it");
+}
+
+/* Each row: the conversion, its input, and the output and problems of the
+ * whole text (Convert, then Finish). */
+struct TranscoderCase {
+    const char *what;
+    int from, to, options;
+    const char *input;
+    int inputLength;
+    const char *output;
+    int outputLength;
+    unsigned int malformed, unmappable;
+    int firstMalformed, firstUnmappable;
+};
+
+static const struct TranscoderCase transcoderCases[] = {
+    {"a lead byte before ASCII is a unit alone", NELKA_ENCODING_EUC_JP, NELKA_ENCODING_UTF16LE, 0,
+     "\xA4\x41", 2, "\xFD\xFF\x41\x00", 4, 1, 0, 0, -1},
+    {"a character cut by the end is malformed at Finish", NELKA_ENCODING_EUC_JP,
+     NELKA_ENCODING_UTF16LE, 0, "\x41\x8F\xB0", 3, "\x41\x00\xFD\xFF", 4, 1, 0, 1, -1},
+    {"no EUC-JP form: the geta mark", NELKA_ENCODING_UTF16LE, NELKA_ENCODING_EUC_JP, 0,
+     "\x41\x00\x3D\xD8\x00\xDE", 6, "\x41\xA2\xAE", 3, 0, 1, -1, 2},
+    {"no EUC-JP form: a question mark", NELKA_ENCODING_UTF16LE, NELKA_ENCODING_EUC_JP,
+     NELKA_UNMAPPABLE_QUESTION, "\x41\x00\x3D\xD8\x00\xDE", 6, "\x41?", 2, 0, 1, -1, 2},
+    {"a malformed unit becomes the geta mark, counted once", NELKA_ENCODING_UTF8,
+     NELKA_ENCODING_SHIFT_JIS, 0, "\xFF\x41", 2, "\x81\xAC\x41", 3, 1, 0, 0, -1},
+    {"ISO-2022-JP: JIS X 0212 under ESC $ ( D", NELKA_ENCODING_UTF16LE, NELKA_ENCODING_ISO_2022_JP,
+     NELKA_JIS_X0212, "\x02\x4E", 2, "\x1B\x24\x28\x44\x30\x21\x1B\x28\x42", 9, 0, 0, -1, -1},
+    {"ISO-2022-JP: JIS X 0212 unmappable without the option", NELKA_ENCODING_UTF16LE,
+     NELKA_ENCODING_ISO_2022_JP, 0, "\x02\x4E", 2, "\x1B\x24\x42\x22\x2E\x1B\x28\x42", 8, 0, 1, -1,
+     0},
+    {"ISO-2022-JP-1 decodes ESC $ ( D", NELKA_ENCODING_ISO_2022_JP_1, NELKA_ENCODING_UTF16BE, 0,
+     "\x1B\x24\x28\x44\x30\x21\x1B\x28\x42", 9, "\x4E\x02", 2, 0, 0, -1, -1},
+    {"UTF-16: a byte order mark chooses big-endian and is dropped", NELKA_ENCODING_UTF16,
+     NELKA_ENCODING_UTF8, 0, "\xFE\xFF\x30\x42", 4, "\xE3\x81\x82", 3, 0, 0, -1, -1},
+    {"UTF-16 output: a byte order mark, then little-endian", NELKA_ENCODING_UTF8,
+     NELKA_ENCODING_UTF16, 0, "A", 1, "\xFF\xFE\x41\x00", 4, 0, 0, -1, -1},
+    {"Shift_JIS 81 60 is U+FF5E in code page 932", NELKA_ENCODING_SHIFT_JIS, NELKA_ENCODING_UTF16BE,
+     0, "\x81\x60", 2, "\xFF\x5E", 2, 0, 0, -1, -1},
+    {"and U+301C under the JIS convention", NELKA_ENCODING_SHIFT_JIS_JIS, NELKA_ENCODING_UTF16BE, 0,
+     "\x81\x60", 2, "\x30\x1C", 2, 0, 0, -1, -1},
+};
+
+static void transcoderTable(void) {
+    unsigned i;
+    for (i = 0; i < sizeof transcoderCases / sizeof transcoderCases[0]; ++i) {
+        const struct TranscoderCase *c = &transcoderCases[i];
+        nelka_transcoder transcoder;
+        nelka_problems problems;
+        unsigned char out[64];
+        int length;
+        check(nelka_transcoder_init(&transcoder, c->from, c->to, c->options), c->what);
+        length = transcode(&transcoder, (const unsigned char *)c->input, c->inputLength, out,
+                           sizeof out);
+        nelka_transcoder_problems(&transcoder, &problems);
+        if (!sameBytes(out, length, (const unsigned char *)c->output, c->outputLength) ||
+            problems.malformed != c->malformed || problems.unmappable != c->unmappable ||
+            problems.first_malformed != c->firstMalformed ||
+            problems.first_unmappable != c->firstUnmappable ||
+            nelka_transcoder_stopped(&transcoder))
+            check(0, c->what);
+    }
+}
+
+static void transcoderStops(void) {
+    static const unsigned char text[] = {0x41, 0x00, 0x3D, 0xD8, 0x00, 0xDE, 0x42, 0x00};
+    nelka_transcoder transcoder;
+    nelka_problems problems;
+    unsigned char out[32];
+    int written = -1, consumed;
+
+    nelka_transcoder_init(&transcoder, NELKA_ENCODING_UTF16LE, NELKA_ENCODING_SHIFT_JIS,
+                          NELKA_STOP_AT_PROBLEM);
+    consumed = nelka_transcoder_convert(&transcoder, text, sizeof text, out, sizeof out, &written);
+    nelka_transcoder_problems(&transcoder, &problems);
+    check(consumed < (int)sizeof text && written == 1 && out[0] == 0x41 && out[1] == 0 &&
+              nelka_transcoder_stopped(&transcoder) && problems.unmappable == 1 &&
+              problems.first_unmappable == 2,
+          "stop: before the first unmappable character");
+    check(nelka_transcoder_convert(&transcoder, text + consumed, (int)sizeof text - consumed, out,
+                                   sizeof out, &written) == 0 &&
+              written == 0 && out[0] == 0,
+          "stop: then nothing is consumed");
+
+    check(!nelka_transcoder_init(&transcoder, 99, NELKA_ENCODING_UTF8, 0) &&
+              nelka_transcoder_stopped(&transcoder),
+          "invalid: an unknown encoding");
+    check(nelka_transcoder_convert(&transcoder, text, sizeof text, out, sizeof out, &written) ==
+                  0 &&
+              written == 0 && out[0] == 0,
+          "invalid: converts nothing");
+    check(!nelka_transcoder_init(&transcoder, NELKA_ENCODING_UTF8, NELKA_ENCODING_UTF8, 16),
+          "invalid: an unknown option bit");
+    check(nelka_transcoder_init(&transcoder, NELKA_ENCODING_EUC_JP, NELKA_ENCODING_UTF8, 0) &&
+              !nelka_transcoder_stopped(&transcoder),
+          "init: a valid conversion over an invalid one");
+    check(!nelka_transcoder_finish(&transcoder, out, NELKA_OUTPUT_RESERVE - 1, &written),
+          "finish: refused below the reserve");
+}
+
+/* Every piece size and every output size from the reserve on, both ways:
+ * the output joined is the text's, nothing is written past the buffer. */
+static int transcodesInPieces(int from, int to, const unsigned char *src, int srcLen,
+                              const unsigned char *expected, int expectedLength, int piece,
+                              int size) {
+    enum { canaries = 8 };
+    nelka_transcoder transcoder;
+    unsigned char joined[64], dst[NELKA_OUTPUT_RESERVE + 8 + canaries];
+    int at = 0, length = 0, written = 0;
+    nelka_transcoder_init(&transcoder, from, to, 0);
+    while (at < srcLen) {
+        const int rest = srcLen - at;
+        int consumed;
+        memset(dst, 0xA5, sizeof dst);
+        consumed = nelka_transcoder_convert(&transcoder, src + at, rest < piece ? rest : piece, dst,
+                                            size, &written);
+        if ((consumed <= 0 && written <= 0) || !untouched(dst + size, canaries) ||
+            length + written > (int)sizeof joined)
+            return 0;
+        memcpy(joined + length, dst, (size_t)written);
+        at += consumed;
+        length += written;
+    }
+    memset(dst, 0xA5, sizeof dst);
+    if (!nelka_transcoder_finish(&transcoder, dst, size, &written) ||
+        !untouched(dst + size, canaries) || length + written > (int)sizeof joined)
+        return 0;
+    memcpy(joined + length, dst, (size_t)written);
+    return sameBytes(joined, length + written, expected, expectedLength) && noProblems(&transcoder);
+}
+
+static void transcoderPieces(void) {
+    int piece, size;
+    for (piece = 1; piece <= (int)sizeof eucX0212; ++piece)
+        for (size = NELKA_OUTPUT_RESERVE; size <= NELKA_OUTPUT_RESERVE + 8; ++size)
+            if (!transcodesInPieces(NELKA_ENCODING_EUC_JP, NELKA_ENCODING_UTF16LE, eucX0212,
+                                    sizeof eucX0212, utf16X0212, sizeof utf16X0212, piece, size) ||
+                !transcodesInPieces(NELKA_ENCODING_UTF16LE, NELKA_ENCODING_EUC_JP, utf16X0212,
+                                    sizeof utf16X0212, eucX0212, sizeof eucX0212, piece, size)) {
+                printf("piece %d, output size %d: ", piece, size);
+                check(0, "transcoder pieces: output joined differs or overran");
+                return;
+            }
+}
+
+/* A small linear congruential generator, so that every run draws the same. */
+static unsigned long seed = 20261225ul;
+static int draw(int below) {
+    seed = (seed * 1103515245ul + 12345ul) & 0x7FFFFFFFul;
+    return (int)((seed >> 8) % (unsigned long)below);
+}
+
+enum { propertyText = 48, wholeSize = 1024 };
+
+/* The conversion of text in pieces of random sizes into buffers of random
+ * sizes, the struct copied between calls and the copy carried on, must give
+ * the output and the problems of one call with room for everything. */
+static int piecesMatchWhole(int from, int to, int options, const unsigned char *text) {
+    nelka_transcoder whole, pieces;
+    nelka_problems wholeProblems, piecesProblems;
+    unsigned char expected[wholeSize], joined[wholeSize], dst[40 + 8];
+    int expectedLength, at = 0, length = 0, written = 0;
+    if (!nelka_transcoder_init(&whole, from, to, options) ||
+        (expectedLength = transcode(&whole, text, propertyText, expected, sizeof expected)) < 0)
+        return 0;
+    nelka_transcoder_init(&pieces, from, to, options);
+    for (;;) {
+        const int size = NELKA_OUTPUT_RESERVE + draw(29);
+        const int piece = 1 + draw(7);
+        const int rest = propertyText - at;
+        nelka_transcoder copy = pieces;
+        int consumed;
+        memset(dst, 0xA5, sizeof dst);
+        if (at == propertyText) {
+            if (!nelka_transcoder_finish(&copy, dst, size, &written))
+                return 0;
+            consumed = 0;
+        } else {
+            consumed = nelka_transcoder_convert(&copy, text + at, rest < piece ? rest : piece, dst,
+                                                size, &written);
+            if (consumed == 0 && written == 0)
+                return 0;
+        }
+        if (!untouched(dst + size, 8) || length + written > (int)sizeof joined)
+            return 0;
+        memcpy(joined + length, dst, (size_t)written);
+        length += written;
+        pieces = copy;
+        if (at == propertyText)
+            break;
+        at += consumed;
+    }
+    nelka_transcoder_problems(&whole, &wholeProblems);
+    nelka_transcoder_problems(&pieces, &piecesProblems);
+    return sameBytes(joined, length, expected, expectedLength) &&
+           memcmp(&wholeProblems, &piecesProblems, sizeof wholeProblems) == 0;
+}
+
+/* Text drawn from the pieces each encoding is made of, so that escape
+ * sequences, SS2 and SS3, byte order marks and sequences of every length
+ * meet in every order, and pieces cut short among them. */
+static void fillWithPieces(unsigned char *text) {
+    static const char *const pieces[] = {"\x1B$B",
+                                         "\x1B$@",
+                                         "\x1B$(D",
+                                         "\x1B(B",
+                                         "\x1B(J",
+                                         "\x1B(I",
+                                         "\x1B",
+                                         "0!",
+                                         "$\"",
+                                         "\x8F\xB0\xA1",
+                                         "\x8E\xB6",
+                                         "\x8E\xDE",
+                                         "\xA4\xA2",
+                                         "\x82\xA0",
+                                         "\x81\x60",
+                                         "\xB6\xDE",
+                                         "\xE3\x81\x82",
+                                         "\xF0\x9F\x98\x80",
+                                         "\xEF\xBB\xBF",
+                                         "\xFF\xFE",
+                                         "\xFE\xFF",
+                                         "\x0D\x0A",
+                                         "A",
+                                         "\\~"};
+    int at = 0;
+    while (at < propertyText) {
+        const char *piece = pieces[draw((int)(sizeof pieces / sizeof pieces[0]))];
+        int length = (int)strlen(piece);
+        if (draw(8) == 0)
+            length = 1 + draw(length);
+        while (length-- > 0 && at < propertyText)
+            text[at++] = (unsigned char)*piece++;
+    }
+}
+
+/* Every pair of encodings, with each option but stopping, over random bytes,
+ * a third of them ASCII (malformed units, cut characters and, read as UTF-16,
+ * code points of every plane), and over text made of the encodings' pieces. */
+static void transcoderProperty(void) {
+    static const int options[] = {0, NELKA_UNMAPPABLE_QUESTION, NELKA_JIS_X0212,
+                                  NELKA_HANKAKU_KANA};
+    int from, to, round;
+    unsigned option;
+    for (round = 0; round < 32; ++round) {
+        unsigned char text[propertyText];
+        int i;
+        if (round % 2 == 0)
+            for (i = 0; i < propertyText; ++i)
+                text[i] = (unsigned char)(draw(3) == 0 ? draw(128) : draw(256));
+        else
+            fillWithPieces(text);
+        for (from = NELKA_ENCODING_SHIFT_JIS; from <= NELKA_ENCODING_UTF16; ++from)
+            for (to = NELKA_ENCODING_SHIFT_JIS; to <= NELKA_ENCODING_UTF16; ++to)
+                for (option = 0; option < sizeof options / sizeof options[0]; ++option)
+                    if (!piecesMatchWhole(from, to, options[option], text)) {
+                        printf("from %d to %d, options %d, round %d: ", from, to, options[option],
+                               round);
+                        check(0, "transcoder property: pieces and copies differ from one call");
+                        return;
+                    }
+    }
+}
+
+static void encodingNames(void) {
+    static const struct {
+        const char *name;
+        int encoding;
+    } names[] = {{"EUC-JP", NELKA_ENCODING_EUC_JP},
+                 {"eucjp-ms", NELKA_ENCODING_EUC_JP},
+                 {"Windows-31J", NELKA_ENCODING_SHIFT_JIS},
+                 {"cp932", NELKA_ENCODING_SHIFT_JIS},
+                 {"ISO-2022-JP", NELKA_ENCODING_ISO_2022_JP},
+                 {"utf-16", NELKA_ENCODING_UTF16},
+                 {"UTF-8", NELKA_ENCODING_UTF8},
+                 {"no such encoding", NELKA_ENCODING_UNKNOWN},
+                 {"", NELKA_ENCODING_UNKNOWN}};
+    unsigned i;
+    int encoding;
+    for (i = 0; i < sizeof names / sizeof names[0]; ++i)
+        if (nelka_find_encoding(names[i].name) != names[i].encoding) {
+            printf("\"%s\": ", names[i].name);
+            check(0, "FindEncoding");
+        }
+    for (encoding = NELKA_ENCODING_SHIFT_JIS; encoding <= NELKA_ENCODING_UTF16; ++encoding) {
+        const char *name = nelka_encoding_name(encoding);
+        if (name == 0 || nelka_find_encoding(name) != encoding) {
+            printf("encoding %d: ", encoding);
+            check(0, "EncodingName names what FindEncoding finds");
+        }
+    }
+    check(nelka_encoding_name(NELKA_ENCODING_UTF16 + 1) == 0 && nelka_encoding_name(-2) == 0,
+          "EncodingName: null for a value that names none");
+}
+
+static void encodingDetection(void) {
+    static const struct {
+        const char *what;
+        const char *text;
+        int length;
+        nelka_detection expected;
+    } texts[] = {
+        {"UTF-8 by its multi-byte characters",
+         "\xE6\x97\xA5\xE6\x9C\xAC\r\n",
+         8,
+         {NELKA_ENCODING_UTF8, 0, 0, NELKA_LINE_END_CRLF}},
+        {"UTF-8 by its byte order mark",
+         "\xEF\xBB\xBF\x41\n",
+         5,
+         {NELKA_ENCODING_UTF8, 0, 3, NELKA_LINE_END_LF}},
+        {"7-bit text",
+         "ab\rc\n",
+         5,
+         {NELKA_ENCODING_UTF8, 1, 0, NELKA_LINE_END_CR | NELKA_LINE_END_LF}},
+        {"binary", "a\0b", 3, {NELKA_ENCODING_UNKNOWN, 0, 0, 0}},
+    };
+    unsigned i;
+    for (i = 0; i < sizeof texts / sizeof texts[0]; ++i) {
+        nelka_detection found;
+        found.encoding = found.ascii = found.bom_length = found.line_ends = -7;
+        nelka_detect_encoding((const unsigned char *)texts[i].text, texts[i].length, 1, &found);
+        if (found.encoding != texts[i].expected.encoding ||
+            (found.ascii != 0) != (texts[i].expected.ascii != 0) ||
+            found.bom_length != texts[i].expected.bom_length ||
+            (texts[i].expected.encoding != NELKA_ENCODING_UNKNOWN &&
+             found.line_ends != texts[i].expected.line_ends))
+            check(0, texts[i].what);
+    }
+}
+
 int main(void) {
     storage();
     copiesWhileHolding();
@@ -243,6 +631,13 @@ int main(void) {
     bufferSize();
     utf8();
     passThrough();
+    transcoderStorage();
+    transcoderTable();
+    transcoderStops();
+    transcoderPieces();
+    transcoderProperty();
+    encodingNames();
+    encodingDetection();
     printf("%s\n", failures == 0 ? "c interface: ok" : "c interface: failures");
     return failures == 0 ? 0 : 1;
 }

@@ -1,20 +1,11 @@
-// The command's automatic choice of an input's charset (-f auto, --detect).
+// The command's automatic choice of an input's encoding (-f auto, --detect):
+// the library's DetectEncoding, piece by piece.
 //
-// It decides on the first piece that holds an 8-bit byte or an escape
-// sequence: 7-bit text reads the same in every charset, so the pieces before
-// it pass through unchanged whatever the answer, and an input that opens
-// with a long stretch of ASCII is still converted. It goes further than the
-// library's DetectCharset:
-// - UTF-8: a text that opens with a byte order mark, or whose deciding piece
-//   is well-formed UTF-8 with at least one multi-byte character;
-// - only an ESC that starts a designation the converter knows (ESC $ B,
-//   ESC $ @, ESC ( B, ESC ( J, ESC ( I) makes the text ISO-2022-JP; other
-//   escapes, such as terminal colour codes, are text;
-// - when the 8-bit bytes leave both Shift_JIS and EUC-JP possible, the one
-//   under which the piece has fewer malformed characters wins; on a tie
-//   EUC-JP (as the library decides), unless every 8-bit byte is a
-//   half-width katakana of Shift_JIS and few of the EUC-JP pairs they make
-//   are kana, as in Japanese text they are.
+// It decides on the first piece that holds more than 7-bit text without a
+// designation (DetectEncoding's ascii): such text reads the same in every
+// encoding but UTF-16, so the pieces before it pass through unchanged
+// whatever the answer, and an input that opens with a long stretch of ASCII
+// is still converted. A byte order mark counts only at the input's start.
 #ifndef NELKACONV_TOOL_AUTO_DETECT_H
 #define NELKACONV_TOOL_AUTO_DETECT_H
 
@@ -26,29 +17,29 @@
 
 namespace tool {
 
-// The charset of a piece; `last` when the input ends with it, so that a
-// character cut by its end is malformed.
-NelkaCharset DetectText(std::span<const unsigned char> piece, bool last);
-
 // UTF-8's byte order mark: dropped from the start of UTF-8 input, written by
 // --bom at the start of UTF-8 output.
 inline constexpr unsigned char ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
-bool StartsWithByteOrderMark(std::span<const unsigned char> text);
-
 class Detection {
   public:
-    explicit Detection(std::optional<NelkaCharset> given)
-        : charset_(given.value_or(CharsetUndetermined)), decided_(given.has_value()) {}
-    NelkaCharset Charset() const { return charset_; }
+    explicit Detection(std::optional<NelkaEncoding> given)
+        : encoding_(given.value_or(EncodingUtf8)), decided_(given.has_value()) {}
+    // EncodingUnknown for binary data; while undecided, UTF-8 (7-bit text).
+    NelkaEncoding Encoding() const { return encoding_; }
     bool Decided() const { return decided_; }
-    // True when this piece, the input's next, decided it.
+    bool Binary() const { return decided_ && encoding_ == EncodingUnknown; }
+    // The bytes of the byte order mark the input opens with, as detected.
+    int ByteOrderMarkLength() const { return bomLength_; }
+    // True when this piece, the input's next, decided it; `last` when the
+    // input ends with it.
     bool Look(std::span<const unsigned char> piece, bool last);
 
   private:
-    NelkaCharset charset_;
+    NelkaEncoding encoding_;
     bool decided_;
     bool atStart_ = true;
+    int bomLength_ = 0;
 };
 
 // Where an undecided piece may end without cutting an escape sequence that

@@ -1,18 +1,19 @@
 #include "charset_arguments.h"
 
+#include "encoding_labels.h"
+
 namespace tool {
 
 namespace {
 
-struct KnownCharset {
+struct Legacy {
+    NelkaEncoding encoding;
     NelkaCharset charset;
-    const char *names[6]; // the first is the charset's own name; then aliases
 };
-constexpr KnownCharset Known[] = {
-    {CharsetShiftJis, {"shift_jis", "sjis", "shift-jis", "cp932", "windows-31j", "ms_kanji"}},
-    {CharsetEucJp, {"euc-jp", "eucjp", "euc_jp"}},
-    {CharsetIso2022jp, {"iso-2022-jp", "jis", "iso2022jp"}},
-    {CharsetUtf8, {"utf-8", "utf8"}},
+constexpr Legacy LegacyCharsets[] = {
+    {EncodingShiftJis, CharsetShiftJis},
+    {EncodingEucJp, CharsetEucJp},
+    {EncodingIso2022jp, CharsetIso2022jp},
 };
 
 } // namespace
@@ -29,37 +30,55 @@ bool EqualsIgnoringAsciiCase(const char *a, const char *b) {
     }
 }
 
-std::optional<NelkaCharset> CharsetNamed(const char *name) {
-    for (const auto &known : Known)
-        for (const char *each : known.names)
-            if (each != nullptr && EqualsIgnoringAsciiCase(name, each))
-                return known.charset;
-    return std::nullopt;
+std::optional<NelkaEncoding> EncodingNamed(const char *name) {
+    const NelkaEncoding encoding = FindEncoding(name);
+    if (encoding == EncodingUnknown)
+        return std::nullopt;
+    return encoding;
+}
+
+const char *CharsetName(NelkaEncoding encoding) {
+    if (encoding == EncodingUnknown)
+        return "binary";
+    const char *name = EncodingName(encoding);
+    return name != nullptr ? name : "?";
 }
 
 const char *CharsetName(NelkaCharset charset) {
-    for (const auto &known : Known)
-        if (known.charset == charset)
-            return known.names[0];
+    for (const Legacy &legacy : LegacyCharsets)
+        if (legacy.charset == charset)
+            return CharsetName(legacy.encoding);
     return charset == CharsetUndetermined ? "undetermined" : "?";
+}
+
+std::optional<NelkaCharset> LegacyCharset(NelkaEncoding encoding) {
+    for (const Legacy &legacy : LegacyCharsets)
+        if (legacy.encoding == encoding)
+            return legacy.charset;
+    return std::nullopt;
 }
 
 std::string CharsetList() {
     std::string list;
-    for (const auto &known : Known) {
-        list += known.names[0];
-        for (const char *alias : known.names)
-            if (alias != nullptr && alias != known.names[0])
-                list += std::string(" ") + alias;
-        list += '\n';
+    for (const auto &labels : nelkaconv::Labels) {
+        std::string line = labels.names[0];
+        line.resize(16, ' ');
+        line += labels.convention;
+        const char *separator = "; also ";
+        for (const char *alias : labels.names)
+            if (alias != nullptr && alias != labels.names[0]) {
+                line += std::string(separator) + alias;
+                separator = " ";
+            }
+        list += line + '\n';
     }
     return list;
 }
 
 std::string CharsetNames() {
     std::string names;
-    for (const auto &known : Known)
-        names += std::string(names.empty() ? "" : ", ") + known.names[0];
+    for (const auto &labels : nelkaconv::Labels)
+        names += std::string(names.empty() ? "" : ", ") + labels.names[0];
     return names;
 }
 

@@ -3,6 +3,7 @@
 #ifndef NELKACONV_TOOL_CONVERT_H
 #define NELKACONV_TOOL_CONVERT_H
 
+#include "auto_detect.h"
 #include "options.h"
 #include "sink.h"
 
@@ -13,17 +14,18 @@ namespace tool {
 
 struct InputOutcome {
     bool readFailed = false;  // said on standard error
+    bool binary = false;      // -f auto found binary data and converted none of it: said
     bool writeFailed = false; // said by the sink
     bool problems = false;    // malformed or unconvertible text, said on standard error
-    bool Failed() const { return readFailed || writeFailed || problems; }
+    bool Failed() const { return readFailed || binary || writeFailed || problems; }
 };
 
 InputOutcome ConvertInput(FILE *input, const std::string &label, Sink &output,
                           const Options &options);
 
-// The input's charset, as -f auto would choose it; false after a read error,
-// which is said.
-bool DetectInput(FILE *input, const std::string &label, NelkaCharset &charset);
+// The input's encoding, as -f auto would choose it; false after a read
+// error, which is said.
+bool DetectInput(FILE *input, const std::string &label, Detection &detection);
 
 } // namespace tool
 

@@ -15,6 +15,10 @@ enum class LineEnd { Keep, Lf, CrLf, Cr };
 class LineEnds {
   public:
     explicit LineEnds(LineEnd to) : to_(to) {}
+    // In UTF-16 text, whose units are `width` 2 bytes in either order, and
+    // whose pieces hold whole units.
+    LineEnds(LineEnd to, int width, bool bigEndian)
+        : to_(to), width_(width), bigEndian_(bigEndian) {}
 
     // Writes size bytes' conversion to dst, which has room for 2 * size; the
     // result is the number written.
@@ -22,6 +26,8 @@ class LineEnds {
 
   private:
     LineEnd to_;
+    int width_ = 1;
+    bool bigEndian_ = false;
     bool afterCr_ = false;
 };
 

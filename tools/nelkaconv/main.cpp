@@ -87,12 +87,12 @@ int detect(const tool::Options &options) {
         tool::Guess guess;
         if (!input.Opened() ||
             !(options.guess ? tool::GuessInput(input.File(), input.Label(), guess)
-                            : tool::DetectInput(input.File(), input.Label(), guess.charset))) {
+                            : tool::DetectInput(input.File(), input.Label(), guess.detection))) {
             status = ExitFailure;
             continue;
         }
-        std::printf("%s: %s%s\n", input.Label().c_str(), tool::CharsetName(guess.charset),
-                    guess.Notes().c_str());
+        std::printf("%s: %s%s\n", input.Label().c_str(), guess.Name(),
+                    options.guess ? guess.Notes().c_str() : "");
     }
     return finishStandardOutput(status);
 }
@@ -118,8 +118,10 @@ int convert(const tool::Options &options) {
     tool::Sink sink(file ? file->Stream() : stdout,
                     options.output ? *options.output : "standard output");
     int status = ExitSuccess;
-    bool inputsRead = true;
+    bool inputsRead = true, inputsText = true;
     startOutput(sink, options);
+    // UTF-16's byte order mark starts the output, not each input.
+    tool::Options each = options;
     for (const std::string &name : inputNames(options)) {
         if (sink.Failed())
             break;
@@ -129,10 +131,13 @@ int convert(const tool::Options &options) {
             continue;
         }
         const tool::InputOutcome converted =
-            tool::ConvertInput(input.File(), input.Label(), sink, options);
+            tool::ConvertInput(input.File(), input.Label(), sink, each);
+        if (each.to == EncodingUtf16)
+            each.to = EncodingUtf16LE;
         if (converted.Failed())
             status = ExitFailure;
         inputsRead = inputsRead && !converted.readFailed;
+        inputsText = inputsText && !converted.binary;
         if (converted.writeFailed)
             break;
     }
@@ -144,6 +149,10 @@ int convert(const tool::Options &options) {
         return ExitFailure;
     if (!inputsRead) {
         tool::Complain(*options.output + " is left as it was, as an input could not be read");
+        return ExitFailure;
+    }
+    if (!inputsText) {
+        tool::Complain(*options.output + " is left as it was, as an input is binary data");
         return ExitFailure;
     }
     if (int error = 0; !file->Commit(error)) {
@@ -177,10 +186,10 @@ int convertInPlace(const tool::Options &options) {
         converted.writeFailed = converted.writeFailed || sink.Failed();
         input.Close();
         // Problems the user accepted are still said, but are no failure.
-        if (converted.Failed() &&
-            !(options.acceptReplacements && !converted.readFailed && !converted.writeFailed))
+        if (converted.Failed() && !(options.acceptReplacements && !converted.readFailed &&
+                                    !converted.binary && !converted.writeFailed))
             status = ExitFailure;
-        if (converted.readFailed || converted.writeFailed) {
+        if (converted.readFailed || converted.binary || converted.writeFailed) {
             tool::Complain(name + " is left as it was");
         } else if (converted.problems && !options.acceptReplacements) {
             tool::Complain(name +

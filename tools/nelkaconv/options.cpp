@@ -48,13 +48,13 @@ constexpr char ShortOptions[] = ":f:t:o:lhwsejWSEJL:x";
 // nkf's charset switches: lower case for the output, upper case for the input.
 struct NkfCharset {
     char output, input;
-    NelkaCharset charset;
+    NelkaEncoding encoding;
 };
 constexpr NkfCharset NkfCharsets[] = {
-    {'w', 'W', CharsetUtf8},
-    {'s', 'S', CharsetShiftJis},
-    {'e', 'E', CharsetEucJp},
-    {'j', 'J', CharsetIso2022jp},
+    {'w', 'W', EncodingUtf8},
+    {'s', 'S', EncodingShiftJis},
+    {'e', 'E', EncodingEucJp},
+    {'j', 'J', EncodingIso2022jp},
 };
 
 // nkf's -Lu, -Lw, -Lm.
@@ -163,10 +163,10 @@ Parsed ParseOptions(int argc, char **argv) {
         case 'J':
             for (const NkfCharset &nkf : NkfCharsets) {
                 if (c == nkf.output) {
-                    o.to = nkf.charset;
+                    o.to = nkf.encoding;
                     toGiven = true;
                 } else if (c == nkf.input) {
-                    o.from = nkf.charset;
+                    o.from = nkf.encoding;
                 }
             }
             conversionOption = true;
@@ -190,7 +190,7 @@ Parsed ParseOptions(int argc, char **argv) {
             conversionOption = true;
             if (c == 'f' && EqualsIgnoringAsciiCase(optarg, "auto")) {
                 o.from.reset();
-            } else if (const auto charset = CharsetNamed(optarg)) {
+            } else if (const auto charset = EncodingNamed(optarg)) {
                 if (c == 'f') {
                     o.from = *charset;
                 } else {
@@ -241,7 +241,7 @@ Parsed ParseOptions(int argc, char **argv) {
     }
     if (o.acceptReplacements && o.action != Options::Action::InPlace && parsed.error.empty())
         parsed.error = "--accept-replacements goes with --in-place";
-    if (o.byteOrderMark && o.to != CharsetUtf8 && parsed.error.empty())
+    if (o.byteOrderMark && o.to != EncodingUtf8 && parsed.error.empty())
         parsed.error = "--bom goes with -t utf-8";
     return parsed;
 }

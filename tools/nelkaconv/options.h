@@ -20,8 +20,8 @@ constexpr int ExitUsage = 2;
 
 struct Options {
     enum class Action { Convert, InPlace, Detect, List, Help, Version } action = Action::Convert;
-    std::optional<NelkaCharset> from; // none: detect
-    NelkaCharset to = CharsetUtf8;    // without -t, DefaultOutputCharset's
+    std::optional<NelkaEncoding> from; // none: detect
+    NelkaEncoding to = EncodingUtf8;   // without -t, DefaultOutputCharset's
     HalfWidthKana halfWidthKana;
     bool byteOrderMark = false; // --bom: one at the start of UTF-8 output
     LineEnd lineEnd = LineEnd::Keep;

@@ -12,8 +12,8 @@
 
 namespace tool {
 
-std::optional<NelkaCharset> CharsetOfLocale(const char *lcAll, const char *lcCtype,
-                                            const char *lang) {
+std::optional<NelkaEncoding> CharsetOfLocale(const char *lcAll, const char *lcCtype,
+                                             const char *lang) {
     for (const char *locale : {lcAll, lcCtype, lang}) {
         if (locale == nullptr || *locale == '\0')
             continue;
@@ -22,27 +22,28 @@ std::optional<NelkaCharset> CharsetOfLocale(const char *lcAll, const char *lcCty
         if (dot == nullptr)
             return std::nullopt;
         const std::string codeset(dot + 1, std::strcspn(dot + 1, "@"));
-        // A locale's codeset is never a stateful encoding.
-        const auto charset = CharsetNamed(codeset.c_str());
-        if (charset == CharsetIso2022jp)
+        // A locale's codeset is never a stateful encoding, nor UTF-16, nor
+        // one of our variants' names.
+        const auto encoding = EncodingNamed(codeset.c_str());
+        if (encoding != EncodingUtf8 && encoding != EncodingShiftJis && encoding != EncodingEucJp)
             return std::nullopt;
-        return charset;
+        return encoding;
     }
     return std::nullopt;
 }
 
-std::optional<NelkaCharset> CharsetOfCodePage(unsigned codePage) {
+std::optional<NelkaEncoding> CharsetOfCodePage(unsigned codePage) {
     switch (codePage) {
     case 65001:
-        return CharsetUtf8;
+        return EncodingUtf8;
     case 932:
-        return CharsetShiftJis;
+        return EncodingShiftJis;
     default:
         return std::nullopt;
     }
 }
 
-NelkaCharset DefaultOutputCharset([[maybe_unused]] OutputPlace place) {
+NelkaEncoding DefaultOutputCharset([[maybe_unused]] OutputPlace place) {
 #if defined(_WIN32)
     DWORD mode = 0;
     const bool console = place == OutputPlace::StandardOutput &&
@@ -52,7 +53,7 @@ NelkaCharset DefaultOutputCharset([[maybe_unused]] OutputPlace place) {
     const auto charset =
         CharsetOfLocale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
 #endif
-    return charset.value_or(CharsetUtf8);
+    return charset.value_or(EncodingUtf8);
 }
 
 } // namespace tool

@@ -17,17 +17,17 @@ enum class OutputPlace { StandardOutput, File };
 // the output goes there, else the ANSI code page (CharsetOfCodePage); elsewhere
 // the codeset of the locale (CharsetOfLocale). UTF-8 when the command knows
 // neither.
-NelkaCharset DefaultOutputCharset(OutputPlace place);
+NelkaEncoding DefaultOutputCharset(OutputPlace place);
 
 // The charset of the locale the first set and non-empty one of LC_ALL,
 // LC_CTYPE and LANG names, by its codeset (ja_JP.eucJP, C.UTF-8,
 // ja_JP.SJIS@euro). Read from the names, so a locale that the machine has
 // not generated still counts: the terminal is what matters.
-std::optional<NelkaCharset> CharsetOfLocale(const char *lcAll, const char *lcCtype,
-                                            const char *lang);
+std::optional<NelkaEncoding> CharsetOfLocale(const char *lcAll, const char *lcCtype,
+                                             const char *lang);
 
 // 65001 UTF-8, 932 Shift_JIS.
-std::optional<NelkaCharset> CharsetOfCodePage(unsigned codePage);
+std::optional<NelkaEncoding> CharsetOfCodePage(unsigned codePage);
 
 } // namespace tool
 

@@ -52,13 +52,17 @@ bool ReportProblems(const std::string &label, const TextCheck &check, NelkaChars
     return found;
 }
 
-bool ReportReplacements(const std::string &label, std::uint64_t count, const Replacement &first) {
+bool ReportTranscoding(const std::string &label, const Transcoding &transcoding, NelkaEncoding to) {
+    const std::uint64_t count = transcoding.Problems();
     if (count == 0)
         return false;
+    const TranscodingProblem &first = transcoding.FirstProblem();
     Complain(label + ": " + plural(count, "character replaced", "characters replaced") +
              "; the first at byte " + std::to_string(first.offset) + ", line " +
              std::to_string(first.line) + ": " + hex(first.bytes.data(), first.length) + " (" +
-             (first.malformed ? "malformed " : "no form in ") + CharsetName(first.charset) + ")");
+             (first.malformed ? std::string("malformed ") + CharsetName(transcoding.From())
+                              : std::string("no form in ") + CharsetName(to)) +
+             ")");
     return true;
 }
 

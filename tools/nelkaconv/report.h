@@ -4,6 +4,7 @@
 
 #include "pipeline.h"
 #include "text_check.h"
+#include "transcoding.h"
 
 #include <string>
 
@@ -17,9 +18,9 @@ void Complain(const std::string &what, int error = 0);
 bool ReportProblems(const std::string &label, const TextCheck &check, NelkaCharset from,
                     NelkaCharset to);
 
-// Says how many characters the library replaced, if any, and the first:
+// Says how many characters the transcoder replaced, if any, and the first:
 // where it began, its bytes and why; true when there was one.
-bool ReportReplacements(const std::string &label, std::uint64_t count, const Replacement &first);
+bool ReportTranscoding(const std::string &label, const Transcoding &transcoding, NelkaEncoding to);
 
 // Says that the text ends inside a character of `bytes` bytes from `offset`.
 bool ReportCut(const std::string &label, int bytes, std::uint64_t offset);

@@ -1,7 +1,6 @@
 #include "text_check.h"
 
 #include "encodings/sjis.h"
-#include "encodings/utf8.h"
 
 #include <algorithm>
 
@@ -35,16 +34,6 @@ constexpr bool joins(unsigned char kana, unsigned char mark) {
     return mark == VoicedMark ? (kana >= 0xB6 && kana <= 0xC4) || haToHo : haToHo;
 }
 
-// Half-width katakana in UTF-8: EF BD A1-BF and EF BE 80-9F, U+FF61-U+FF9F.
-constexpr unsigned char Utf8KanaLead = 0xEF;
-constexpr unsigned char utf8Kana(unsigned char second, unsigned char third) {
-    if (second == 0xBD && third >= 0xA1)
-        return third;
-    if (second == 0xBE && third <= 0x9F)
-        return static_cast<unsigned char>(third + 0x40);
-    return 0;
-}
-
 } // namespace
 
 bool IsDesignation(unsigned char a, unsigned char b) {
@@ -52,7 +41,7 @@ bool IsDesignation(unsigned char a, unsigned char b) {
 }
 
 TextCheck::TextCheck(NelkaCharset from, NelkaCharset to, HalfWidthKana kana, std::uint64_t start)
-    : from_(from), toJis_(to == CharsetEucJp || to == CharsetIso2022jp), toUtf8_(to == CharsetUtf8),
+    : from_(from), toJis_(to == CharsetEucJp || to == CharsetIso2022jp),
       toIso2022jp_(to == CharsetIso2022jp && from != CharsetIso2022jp),
       widening_(to == CharsetIso2022jp && !kana.keptOnOutput      ? Widening::Output
                 : from == CharsetIso2022jp && kana.widenedOnInput ? Widening::Input
@@ -86,12 +75,6 @@ std::size_t TextCheck::cleanRun(const unsigned char *at, const unsigned char *en
     const unsigned char *p = at;
     const bool widening = widening_ != Widening::None;
     switch (from_) {
-    case CharsetUtf8:
-        if (!toIso2022jp_)
-            return static_cast<std::size_t>(end - at);
-        while (p < end && !isControlForIso2022jp(*p) && !(widening && *p == Utf8KanaLead))
-            ++p;
-        break;
     case CharsetEucJp:
         while (p < end) {
             if (*p < 0x80) {
@@ -161,7 +144,6 @@ std::size_t TextCheck::LastCut(std::span<const unsigned char> text) const {
 // may lead to one.
 bool TextCheck::startsSoundMark(std::span<const unsigned char> rest) const {
     static constexpr unsigned char eucMark[] = {Ss2, VoicedMark};
-    static constexpr unsigned char utf8Mark[] = {Utf8KanaLead, 0xBE, 0x9E};
     const auto startsLike = [&](std::span<const unsigned char> mark) {
         const std::size_t n = std::min(rest.size(), mark.size() - 1);
         return std::equal(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(n),
@@ -173,8 +155,6 @@ bool TextCheck::startsSoundMark(std::span<const unsigned char> rest) const {
     switch (from_) {
     case CharsetEucJp:
         return startsLike(eucMark);
-    case CharsetUtf8:
-        return startsLike(utf8Mark);
     case CharsetIso2022jp:
         return rest[0] == 0x5E || rest[0] == 0x5F || rest[0] == Esc || rest[0] == So ||
                rest[0] == Si;
@@ -209,8 +189,6 @@ TextCheck::Step TextCheck::step(unsigned char c) {
         return stepEucJp(c);
     case CharsetIso2022jp:
         return stepIso2022jp(c);
-    case CharsetUtf8:
-        return stepUtf8(c);
     default:
         return stepShiftJis(c);
     }
@@ -251,18 +229,10 @@ TextCheck::Step TextCheck::stepShiftJis(unsigned char c) {
         kana(c, 1);
         return Step::Other;
     }
-    if (unitLength_ == 1 && toUtf8_ && !IsTrailByte(c)) {
-        // The UTF-8 output replaces the lead byte, and c starts the next
-        // character, as code page 932 has it.
-        accept();
-        return stepShiftJis(c);
-    }
     lastKana_ = 0;
     if (unitLength_ == 1) {
         add(c);
-        if (toUtf8_)
-            accept();
-        else if (!IsTrailByte(c))
+        if (!IsTrailByte(c))
             reject(Problem::Kind::Malformed, 2);
         else if (toJis_ && unit_[0] >= 0xF0) // rows beyond 0x7E
             reject(Problem::Kind::Unconvertible, 2);
@@ -398,41 +368,6 @@ TextCheck::Step TextCheck::stepIso2022jp(unsigned char c) {
         return Step::Other;
     }
     return Step::Other;
-}
-
-// Only what the checks of UTF-8 input need: the bytes that ISO-2022-JP
-// output takes for controls, and the half-width katakana, three bytes from
-// EF. The UTF-8 converter finds every other problem.
-TextCheck::Step TextCheck::stepUtf8(unsigned char c) {
-    if (unitLength_ > 0) {
-        if (!nelkaconv::Continues(Utf8KanaLead, unitLength_, c)) {
-            accept();
-            lastKana_ = 0;
-            return stepUtf8(c);
-        }
-        add(c);
-        if (unitLength_ < 3)
-            return Step::Other;
-        if (const unsigned char k = utf8Kana(unit_[1], unit_[2])) {
-            kana(k, 3);
-        } else {
-            accept();
-            lastKana_ = 0;
-        }
-        return Step::Other;
-    }
-    if (c == Utf8KanaLead) {
-        begin(c);
-        return Step::Other;
-    }
-    lastKana_ = 0;
-    if (isControlForIso2022jp(c)) {
-        begin(c);
-        reject(Problem::Kind::Unconvertible, 1);
-        return Step::Other;
-    }
-    // Every byte of a multi-byte character is 0x80 or more.
-    return c < 0x80 ? Step::AsciiCharacter : Step::Other;
 }
 
 } // namespace tool

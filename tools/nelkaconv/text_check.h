@@ -25,10 +25,8 @@
 //   outside 0x21-0x7E (lead bytes 0xF0-0xFC: the user-defined and IBM
 //   rows), and the single bytes 0x80, 0xA0 and 0xFD-0xFF, which are no
 //   character of either.
-// UTF-8 input, and Shift_JIS into UTF-8, are cut into characters by the
-// UTF-8 converters, which replace and count what they cannot convert: the
-// command reports their count (Pipeline), and checks here only the two
-// losses above.
+// Every pair with UTF-8 goes through the transcoder, which counts its own
+// problems (Transcoding).
 #ifndef NELKACONV_TOOL_TEXT_CHECK_H
 #define NELKACONV_TOOL_TEXT_CHECK_H
 
@@ -96,7 +94,7 @@ class TextCheck {
 
     // The bytes of a character that the text ends inside, if it ends here,
     // and where that character begins.
-    int PendingBytes() const { return from_ == CharsetUtf8 ? 0 : unitLength_; }
+    int PendingBytes() const { return unitLength_; }
     std::uint64_t PendingOffset() const { return unitStart_; }
 
   private:
@@ -114,7 +112,6 @@ class TextCheck {
     Step stepShiftJis(unsigned char c);
     Step stepEucJp(unsigned char c);
     Step stepIso2022jp(unsigned char c);
-    Step stepUtf8(unsigned char c);
     bool startsSoundMark(std::span<const unsigned char> rest) const;
     void kana(unsigned char kana, int length);
     bool isControlForIso2022jp(unsigned char c) const;
@@ -125,7 +122,6 @@ class TextCheck {
 
     NelkaCharset from_;
     bool toJis_;       // the output is EUC-JP or ISO-2022-JP
-    bool toUtf8_;      // the output is UTF-8
     bool toIso2022jp_; // from another charset
     Widening widening_;
     std::uint64_t offset_;

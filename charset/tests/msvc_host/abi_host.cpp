@@ -4,9 +4,11 @@
 // byte: converters on the stack, inside a struct at a non-zero offset and in
 // static storage; copies made while a character is held; Convert called
 // directly and through CharsetStream&; the UTF-8 converters; a class of the
-// host's own derived from CharsetStream. The Microsoft build also checks what
-// only its ABI has: the constructors' and the assignment's return value in
-// EAX.
+// host's own derived from CharsetStream; a CharsetTranscoder on the stack and
+// inside a struct, converting EUC-JP with JIS X 0212 to UTF-16LE and back, its
+// problem counts, a copy made while a character is held, and its names and
+// detection. The Microsoft build also checks what only its ABI has: the
+// constructors' and the assignment's return value in EAX.
 #include "console.h"
 #include "nelkaconv.h"
 
@@ -248,6 +250,138 @@ void namesAndDetection() {
     HostWriteNumber("DetectCharset(empty)", DetectCharset(ascii, 0));
 }
 
+// Both ABIs lay the transcoder out alike, and the host's compiler copies it.
+static_assert(sizeof(CharsetTranscoder) == 56, "CharsetTranscoder is 56 bytes in either ABI");
+
+// "丂あA" in EUC-JP: U+4E02 from JIS X 0212 (SS3), U+3042, ASCII; and in
+// UTF-16LE.
+const unsigned char eucX0212[] = {0x8F, 0xB0, 0xA1, 0xA4, 0xA2, 0x41};
+const unsigned char utf16X0212[] = {0x02, 0x4E, 0x42, 0x30, 0x41, 0x00};
+
+bool sameBytes(const Output &out, const unsigned char *expected, int length) {
+    if (out.length != length)
+        return false;
+    for (int i = 0; i < length; ++i)
+        if (out.bytes[i] != expected[i])
+            return false;
+    return true;
+}
+
+// Converts src in pieces of pieceSize bytes, then Finish, and prints the
+// output and the problems.
+void transcodeInPieces(const char *name, CharsetTranscoder &transcoder, const unsigned char *src,
+                       int srcLen, int pieceSize, Output &out) {
+    out.length = 0;
+    for (int at = 0; at < srcLen;) {
+        const int piece = srcLen - at < pieceSize ? srcLen - at : pieceSize;
+        int written = 0;
+        at += transcoder.Convert(src + at, piece, out.bytes + out.length,
+                                 static_cast<int>(sizeof out.bytes) - out.length, &written);
+        out.length += written;
+    }
+    int finished = 0;
+    const bool ended = transcoder.Finish(
+        out.bytes + out.length, static_cast<int>(sizeof out.bytes) - out.length, &finished);
+    out.length += finished;
+    out.Print(name);
+    NelkaProblems problems;
+    transcoder.GetProblems(&problems);
+    HostWriteNumber("  finished", ended);
+    HostWriteNumber("  malformed", static_cast<long>(problems.malformed));
+    HostWriteNumber("  first malformed", static_cast<long>(problems.firstMalformed));
+    HostWriteNumber("  unmappable", static_cast<long>(problems.unmappable));
+    HostWriteNumber("  first unmappable", static_cast<long>(problems.firstUnmappable));
+}
+
+// A transcoder inside a host's struct, after a member of its own.
+struct TranscoderHolder {
+    unsigned int before;
+    CharsetTranscoder transcoder;
+    unsigned int after;
+
+    TranscoderHolder()
+        : before(0x33333333u), transcoder(EncodingUtf16LE, EncodingEucJp, 0), after(0x44444444u) {}
+};
+
+int transcoders() {
+    int failures = 0;
+    CharsetTranscoder toUtf16(EncodingEucJp, EncodingUtf16LE, 0);
+    HostWriteNumber("transcoder: valid", toUtf16.IsValid());
+    Output utf16;
+    transcodeInPieces("transcoder: EUC-JP to UTF-16LE, 2 bytes at a time", toUtf16, eucX0212,
+                      sizeof eucX0212, 2, utf16);
+    failures += !sameBytes(utf16, utf16X0212, sizeof utf16X0212);
+
+    TranscoderHolder holder;
+    Output euc;
+    transcodeInPieces("transcoder: struct: UTF-16LE back, a byte at a time", holder.transcoder,
+                      utf16.bytes, utf16.length, 1, euc);
+    failures += !sameBytes(euc, eucX0212, sizeof eucX0212);
+    const bool around = holder.before == 0x33333333u && holder.after == 0x44444444u;
+    HostWriteNumber("transcoder: struct: members around it unchanged", around);
+    failures += !around;
+
+    // SS3 and the first byte held, then the object copied by assignment.
+    CharsetTranscoder cut(EncodingEucJp, EncodingUtf16LE, 0);
+    unsigned char scratch[16];
+    cut.Convert(eucX0212, 2, scratch, sizeof scratch, 0);
+    HostWriteNumber("transcoder: copy: bytes held", cut.PendingInputBytes());
+    CharsetTranscoder copied = cut;
+    Output rest;
+    transcodeInPieces("transcoder: copy: the rest", copied, eucX0212 + 2, sizeof eucX0212 - 2, 4,
+                      rest);
+    failures += !sameBytes(rest, utf16X0212, sizeof utf16X0212);
+
+    // A lead byte before ASCII, and a character cut by the end; U+1F600,
+    // which EUC-JP lacks, with a question mark for it and then stopping.
+    const unsigned char malformed[] = {0xA4, 0x41, 0x8F, 0xB0};
+    CharsetTranscoder lossy(EncodingEucJp, EncodingUtf16LE, 0);
+    Output out;
+    transcodeInPieces("transcoder: malformed EUC-JP", lossy, malformed, sizeof malformed, 3, out);
+    NelkaProblems problems;
+    lossy.GetProblems(&problems);
+    failures += problems.malformed != 2 || problems.firstMalformed != 0 ||
+                problems.unmappable != 0 || problems.firstUnmappable != -1;
+    const unsigned char emoji[] = {0x41, 0x00, 0x3D, 0xD8, 0x00, 0xDE, 0x42, 0x00};
+    CharsetTranscoder question(EncodingUtf16LE, EncodingEucJp, NelkaUnmappableQuestion);
+    transcodeInPieces("transcoder: unmappable, a question mark", question, emoji, sizeof emoji, 8,
+                      out);
+    question.GetProblems(&problems);
+    failures += problems.unmappable != 1 || problems.firstUnmappable != 2;
+    CharsetTranscoder stopping(EncodingUtf16LE, EncodingEucJp, NelkaStopAtProblem);
+    const int consumed = stopping.Convert(emoji, sizeof emoji, out.bytes, sizeof out.bytes, 0);
+    HostWriteNumber("transcoder: stop: consumed", consumed);
+    HostWriteNumber("  stopped", stopping.Stopped());
+    failures += !stopping.Stopped() || consumed == static_cast<int>(sizeof emoji);
+
+    const CharsetTranscoder invalid(static_cast<NelkaEncoding>(99), EncodingUtf8, 0);
+    HostWriteNumber("transcoder: unknown encoding: valid", invalid.IsValid());
+    HostWriteNumber("  stopped", invalid.Stopped());
+    failures += invalid.IsValid() || !invalid.Stopped();
+    return failures;
+}
+
+void encodingNamesAndDetection() {
+    const char *const names[] = {"EUC-JP", "eucjp-ms", "windows-31j", "UTF-16", "none"};
+    for (unsigned i = 0; i < sizeof names / sizeof names[0]; ++i) {
+        HostWrite("FindEncoding(");
+        HostWrite(names[i]);
+        const NelkaEncoding found = FindEncoding(names[i]);
+        HostWriteNumber(")", found);
+        const char *name = EncodingName(found);
+        HostWrite("  EncodingName: ");
+        HostWrite(name != 0 ? name : "null");
+        HostWrite("\n");
+    }
+    const unsigned char utf8[] = {0xEF, 0xBB, 0xBF, 0xE6, 0x97, 0xA5, 0x0D, 0x0A};
+    NelkaDetection detection;
+    DetectEncoding(utf8, sizeof utf8, true, &detection);
+    HostWriteNumber("DetectEncoding(UTF-8 with BOM)", detection.encoding);
+    HostWriteNumber("  ascii", detection.ascii);
+    HostWriteNumber("  bomLength", detection.bomLength);
+    HostWriteNumber("  lineEnds", detection.lineEnds);
+}
+
 #if defined(_MSC_VER)
 // Microsoft's ABI: a constructor returns this in EAX, and so does the
 // assignment (*this). Each imported function is called through its import
@@ -269,6 +403,8 @@ extern "C" Function const utf8OutAssign __asm__("__imp_??4CharsetStreamUtf8Out@@
 extern "C" Function const utf8InConstruct __asm__("__imp_??0CharsetStreamUtf8In@@QAE@XZ");
 extern "C" Function const utf8InCopy __asm__("__imp_??0CharsetStreamUtf8In@@QAE@ABV0@@Z");
 extern "C" Function const utf8InAssign __asm__("__imp_??4CharsetStreamUtf8In@@QAEAAV0@ABV0@@Z");
+extern "C" Function const
+    transcoderConstruct __asm__("__imp_??0CharsetTranscoder@@QAE@W4NelkaEncoding@@0H@Z");
 
 // __thiscall: this in ECX; the callee pops the one stack argument.
 void *callThiscall(Function function, void *self) {
@@ -285,6 +421,18 @@ void *callThiscall(Function function, void *self, const void *other) {
     __asm__ volatile("pushl %3\n\tmovl $0x5eb7e1e5, %%eax\n\tcall *%2"
                      : "=&a"(result), "+c"(self)
                      : "r"(function), "r"(other)
+                     : "edx", "memory", "cc");
+    return result;
+}
+
+// __thiscall with three stack arguments, as CharsetTranscoder's constructor:
+// pushed right to left, popped by the callee.
+void *callThiscall(Function function, void *self, const int (&arguments)[3]) {
+    void *result;
+    __asm__ volatile("pushl 8(%3)\n\tpushl 4(%3)\n\tpushl (%3)\n\tmovl $0x5eb7e1e5, %%eax\n\t"
+                     "call *%2"
+                     : "=&a"(result), "+c"(self)
+                     : "r"(function), "r"(arguments)
                      : "edx", "memory", "cc");
     return result;
 }
@@ -323,6 +471,11 @@ int constructorsReturnThis() {
         failures += returnsThis(
             name, "::operator=", callThiscall(classes[i].assign, &made, &copied), &made);
     }
+    alignas(8) unsigned char transcoder[sizeof(CharsetTranscoder)];
+    const int arguments[3] = {EncodingEucJp, EncodingUtf16LE, NelkaJisX0212};
+    failures += returnsThis("CharsetTranscoder", "(from, to, options)",
+                            callThiscall(transcoderConstruct, transcoder, arguments), transcoder);
+    failures += !reinterpret_cast<CharsetTranscoder *>(transcoder)->IsValid();
     return failures;
 }
 #else
@@ -342,5 +495,9 @@ extern "C" int HostMain(void) {
     utf8Converters();
     derivedByTheHost();
     namesAndDetection();
-    return constructorsReturnThis() == 0 ? 0 : 1;
+    const int transcoderFailures = transcoders();
+    encodingNamesAndDetection();
+    if (transcoderFailures != 0)
+        HostWriteError("abi_host: a transcoder gave what it should not (lines above)\n");
+    return constructorsReturnThis() == 0 && transcoderFailures == 0 ? 0 : 1;
 }

@@ -22,7 +22,14 @@ engine=$work/prefix/bin/dial-sim/Quorda.dll
 run reg add "$key" /v Quorda.dll /d "Z:${engine//\//\\}" /f >/dev/null
 output=$(run "$work/build/msvc_host_example.exe")
 echo "$output"
-# "日本語ｶﾅ" in UTF-8, then the guides that the stand-in engine accepts.
+# "日本語ｶﾅ" in UTF-8; "丂あ" from EUC-JP to UTF-16LE and back, converted
+# whole; then the guides that the stand-in engine accepts.
 expected='nelkaconv: UTF-8: e6 97 a5 e6 9c ac e8 aa 9e ef bd b6 ef be 85
+  malformed: 0
+  unmappable: 0
+nelkaconv: UTF-16LE: 02 4e 42 30
+  malformed: 0
+  unmappable: 0
+nelkaconv: EUC-JP again: 8f b0 a1 a4 a2
 quordakit: guides set'
 [ "$output" = "$expected" ] || { echo "unexpected output"; exit 1; }

@@ -1,10 +1,11 @@
 // The command's own parts, on random text cut into random pieces: the check,
-// the line ends and the offset of the first replacement come out the same
-// as for the text in one piece.
+// the line ends and the transcoder's output and first problem come out the
+// same as for the text in one piece.
 #include "line_ends.h"
 #include "output_charset.h"
 #include "pipeline.h"
 #include "text_check.h"
+#include "transcoding.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ std::vector<std::size_t> randomCuts(std::mt19937 &random, std::size_t size, std:
     return cuts;
 }
 
-constexpr NelkaCharset Charsets[] = {CharsetShiftJis, CharsetEucJp, CharsetIso2022jp, CharsetUtf8};
+constexpr NelkaCharset Charsets[] = {CharsetShiftJis, CharsetEucJp, CharsetIso2022jp};
 
 struct Found {
     std::uint64_t malformed, unconvertible, firstOffset;
@@ -163,16 +164,6 @@ TEST(TextCheck, CutsNoKatakanaFromItsSoundMark) {
          {},
          {},
          {{0x8E, 0xB6}, {0x8E, 0xB1}, {0x8E, 0xCA}, {0x8E, 0xB3}, {0x8E, 0xDE}, {0x8E, 0xDF}}},
-        {CharsetUtf8,
-         CharsetIso2022jp,
-         {},
-         {},
-         {{0xEF, 0xBD, 0xB6},
-          {0xEF, 0xBD, 0xB1},
-          {0xEF, 0xBE, 0x8A},
-          {0xEF, 0xBD, 0xB3},
-          {0xEF, 0xBE, 0x9E},
-          {0xEF, 0xBE, 0x9F}}},
         {CharsetIso2022jp,
          CharsetShiftJis,
          {true, true},
@@ -267,132 +258,9 @@ TEST(LineEnds, RewriteEveryLineEndWhateverThePieces) {
     }
 }
 
-// The first replacement is found the same (offset, line, bytes) however
-// the text arrives, for UTF-8 input and for UTF-8 output.
-TEST(Pipeline, FindsTheFirstReplacementWhateverThePieces) {
-    std::mt19937 random(13);
-    for (int round = 0; round < 300; ++round) {
-        const Bytes text = randomText(random, 1 + random() % 300);
-        for (const auto &[from, to] :
-             {std::pair{CharsetUtf8, CharsetShiftJis}, std::pair{CharsetUtf8, CharsetEucJp},
-              std::pair{CharsetShiftJis, CharsetUtf8}, std::pair{CharsetEucJp, CharsetUtf8}}) {
-            tool::Pipeline whole(from, to, {}, tool::LineEnd::Keep);
-            whole.Convert(text);
-            tool::Pipeline pieces(from, to, {}, tool::LineEnd::Keep);
-            const auto cuts = randomCuts(random, text.size(), 50);
-            for (std::size_t i = 1; i < cuts.size(); ++i)
-                pieces.Convert({text.data() + cuts[i - 1], cuts[i] - cuts[i - 1]});
-            ASSERT_EQ(whole.Replacements(), pieces.Replacements());
-            if (whole.Replacements() != 0) {
-                EXPECT_EQ(whole.FirstReplacement(), pieces.FirstReplacement())
-                    << "from " << from << " to " << to;
-                EXPECT_LT(whole.FirstReplacement().offset, text.size());
-            }
-        }
-    }
-}
-
-// With the replaced characters left out, no replacement mark is written
-// and the output is the same however the text arrives; the count stays.
-TEST(Pipeline, LeavesOutWhatItReplacesWhateverThePieces) {
-    const auto contains = [](const Bytes &text, std::initializer_list<unsigned char> part) {
-        return std::search(text.begin(), text.end(), part.begin(), part.end()) != text.end();
-    };
-    std::mt19937 random(14);
-    for (int round = 0; round < 300; ++round) {
-        const Bytes text = randomText(random, 1 + random() % 300);
-        for (const auto &[from, to] :
-             {std::pair{CharsetUtf8, CharsetShiftJis}, std::pair{CharsetUtf8, CharsetIso2022jp},
-              std::pair{CharsetUtf8, CharsetUtf8}, std::pair{CharsetShiftJis, CharsetUtf8},
-              std::pair{CharsetEucJp, CharsetUtf8}}) {
-            tool::Pipeline marked(from, to, {}, tool::LineEnd::Keep);
-            marked.Convert(text);
-            tool::Pipeline whole(from, to, {}, tool::LineEnd::CrLf, true);
-            const auto output = whole.Convert(text);
-            const Bytes wholeOutput(output.begin(), output.end());
-            tool::Pipeline pieces(from, to, {}, tool::LineEnd::CrLf, true);
-            Bytes piecesOutput;
-            const auto cuts = randomCuts(random, text.size(), 50);
-            for (std::size_t i = 1; i < cuts.size(); ++i) {
-                const auto out = pieces.Convert({text.data() + cuts[i - 1], cuts[i] - cuts[i - 1]});
-                piecesOutput.insert(piecesOutput.end(), out.begin(), out.end());
-            }
-            EXPECT_EQ(marked.Replacements(), whole.Replacements());
-            EXPECT_EQ(whole.Replacements(), pieces.Replacements());
-            if (to != CharsetIso2022jp) { // which returns to ASCII at each piece's end
-                EXPECT_EQ(wholeOutput, piecesOutput) << "from " << from << " to " << to;
-            }
-            if (to == CharsetUtf8) {
-                EXPECT_FALSE(contains(wholeOutput, {0xEF, 0xBF, 0xBD}));
-            }
-            if (to == CharsetShiftJis && !contains(text, {0xE3, 0x80, 0x93})) {
-                EXPECT_FALSE(contains(wholeOutput, {0x81, 0xAC}));
-            }
-        }
-    }
-}
-
-// The first replacement's offset, line, bytes and kind; the text follows 3
-// bytes skipped (a byte order mark).
-TEST(Pipeline, DescribesTheFirstReplacement) {
-    struct Case {
-        NelkaCharset from, to;
-        std::string text;
-        std::uint64_t offset, line;
-        std::vector<unsigned char> bytes;
-        bool malformed;
-        NelkaCharset charset;
-    };
-    const Case cases[] = {
-        {CharsetUtf8,
-         CharsetShiftJis,
-         "abc\xe3\x81\x82\xf0\x9f\x98\x80z\xff",
-         9,
-         1,
-         {0xF0, 0x9F, 0x98, 0x80},
-         false,
-         CharsetShiftJis},
-        {CharsetUtf8,
-         CharsetEucJp,
-         "a\nb\r\nc\rd\n\n\xe3\x81z",
-         13,
-         6,
-         {0xE3, 0x81},
-         true,
-         CharsetUtf8},
-        {CharsetUtf8, CharsetShiftJis, "\r\xe3\x81\xff", 4, 2, {0xE3, 0x81}, true, CharsetUtf8},
-        {CharsetUtf8, CharsetShiftJis, "\xed\xa0\x80", 3, 1, {0xED}, true, CharsetUtf8},
-        {CharsetUtf8, CharsetShiftJis, "x\xc2\xa5", 4, 1, {0xC2, 0xA5}, false, CharsetShiftJis},
-        {CharsetShiftJis, CharsetUtf8, "x\n\x85\x40", 5, 2, {0x85}, false, CharsetUtf8},
-        {CharsetShiftJis, CharsetUtf8, "x\n\x86\xa0", 5, 2, {0x86}, false, CharsetUtf8},
-        {CharsetShiftJis, CharsetUtf8, "x\x81\ny", 4, 1, {0x81}, true, CharsetShiftJis},
-        {CharsetShiftJis, CharsetUtf8, "x\x81\xfd", 4, 1, {0x81}, true, CharsetShiftJis},
-        {CharsetEucJp, CharsetUtf8, "\n\n\xa2\xaf", 5, 3, {0xA2}, false, CharsetUtf8},
-    };
-    for (const Case &c : cases) {
-        for (const std::size_t pieceSize : {c.text.size(), std::size_t{1}}) {
-            tool::Pipeline pipeline(c.from, c.to, {}, tool::LineEnd::Keep);
-            pipeline.Skip(3);
-            const auto *text = reinterpret_cast<const unsigned char *>(c.text.data());
-            for (std::size_t at = 0; at < c.text.size(); at += pieceSize)
-                pipeline.Convert({text + at, std::min(pieceSize, c.text.size() - at)});
-            const tool::Replacement &r = pipeline.FirstReplacement();
-            EXPECT_EQ(r.offset, c.offset) << c.text;
-            EXPECT_EQ(r.line, c.line) << c.text;
-            EXPECT_EQ(std::vector<unsigned char>(r.bytes.begin(), r.bytes.begin() + r.length),
-                      c.bytes)
-                << c.text;
-            EXPECT_EQ(r.malformed, c.malformed) << c.text;
-            EXPECT_EQ(r.charset, c.charset) << c.text;
-        }
-    }
-}
-
-// The code pages that name a charset of ours; Wine gives the tests only 932
-// and 1252 to run under.
 TEST(OutputCharset, FollowsTheCodePage) {
-    EXPECT_EQ(tool::CharsetOfCodePage(65001), CharsetUtf8);
-    EXPECT_EQ(tool::CharsetOfCodePage(932), CharsetShiftJis);
+    EXPECT_EQ(tool::CharsetOfCodePage(65001), EncodingUtf8);
+    EXPECT_EQ(tool::CharsetOfCodePage(932), EncodingShiftJis);
     for (const unsigned other : {0u, 1252u, 20932u, 50220u, 1200u})
         EXPECT_EQ(tool::CharsetOfCodePage(other), std::nullopt) << other;
 }
@@ -400,12 +268,14 @@ TEST(OutputCharset, FollowsTheCodePage) {
 TEST(OutputCharset, FollowsTheFirstLocaleVariableSet) {
     struct Case {
         const char *lcAll, *lcCtype, *lang;
-        std::optional<NelkaCharset> charset;
+        std::optional<NelkaEncoding> charset;
     };
     const Case cases[] = {
-        {"ja_JP.UTF-8", "ja_JP.SJIS", nullptr, CharsetUtf8},
-        {"", "ja_JP.SJIS", "ja_JP.eucJP", CharsetShiftJis},
-        {nullptr, nullptr, "ja_JP.eucjp@euro", CharsetEucJp},
+        {"ja_JP.UTF-8", "ja_JP.SJIS", nullptr, EncodingUtf8},
+        {"", "ja_JP.SJIS", "ja_JP.eucJP", EncodingShiftJis},
+        {nullptr, nullptr, "ja_JP.eucjp@euro", EncodingEucJp},
+        {"x.UTF-16", nullptr, nullptr, std::nullopt},
+        {"x.euc-jp-jis", nullptr, nullptr, std::nullopt},
         {"C", nullptr, "ja_JP.UTF-8", std::nullopt},
         {"ja_JP", nullptr, nullptr, std::nullopt},
         {"x.ISO-2022-JP", nullptr, nullptr, std::nullopt},
@@ -415,6 +285,172 @@ TEST(OutputCharset, FollowsTheFirstLocaleVariableSet) {
     for (const Case &c : cases)
         EXPECT_EQ(tool::CharsetOfLocale(c.lcAll, c.lcCtype, c.lang), c.charset)
             << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-");
+}
+
+// The transcoder's pairs: the same output, count and first problem (offset,
+// line, bytes, kind) however the text arrives, with the problems left out
+// or not.
+struct TranscodedText {
+    Bytes output;
+    std::uint64_t problems;
+    tool::TranscodingProblem first;
+};
+
+TranscodedText transcode(NelkaEncoding from, NelkaEncoding to, const Bytes &text,
+                         const std::vector<std::size_t> &cuts, bool omit) {
+    tool::Transcoding transcoding(from, to, 0, tool::LineEnd::Keep, omit);
+    TranscodedText result;
+    for (std::size_t i = 1; i < cuts.size(); ++i) {
+        const auto out = transcoding.Convert({text.data() + cuts[i - 1], cuts[i] - cuts[i - 1]});
+        result.output.insert(result.output.end(), out.begin(), out.end());
+    }
+    const auto end = transcoding.Finish();
+    result.output.insert(result.output.end(), end.begin(), end.end());
+    result.problems = transcoding.Problems();
+    result.first = transcoding.FirstProblem();
+    return result;
+}
+
+// The library's own output for the text in one call.
+Bytes libraryOutput(NelkaEncoding from, NelkaEncoding to, const Bytes &text) {
+    CharsetTranscoder transcoder(from, to, 0);
+    Bytes out(text.size() * 8 + 64);
+    int written = 0, end = 0;
+    transcoder.Convert(text.data(), static_cast<int>(text.size()), out.data(),
+                       static_cast<int>(out.size()), &written);
+    transcoder.Finish(out.data() + written, static_cast<int>(out.size()) - written, &end);
+    out.resize(static_cast<std::size_t>(written + end));
+    return out;
+}
+
+TEST(Transcoding, FindsTheFirstProblemWhateverThePieces) {
+    const std::pair<NelkaEncoding, NelkaEncoding> pairs[] = {
+        {EncodingUtf8, EncodingShiftJis},    {EncodingUtf8, EncodingIso2022jpJis},
+        {EncodingEucJp, EncodingUtf16LE},    {EncodingIso2022jp, EncodingUtf8},
+        {EncodingUtf16BE, EncodingEucJpJis}, {EncodingShiftJisJis, EncodingUtf8},
+        {EncodingIso2022jp1, EncodingUtf16}, {EncodingShiftJis, EncodingIso2022jp}};
+    std::mt19937 random(17);
+    for (int round = 0; round < 300; ++round) {
+        const Bytes text = randomText(random, 1 + random() % 300);
+        for (const auto &[from, to] : pairs) {
+            for (const bool omit : {false, true}) {
+                const auto whole = transcode(from, to, text, {0, text.size()}, omit);
+                const auto pieces =
+                    transcode(from, to, text, randomCuts(random, text.size(), 50), omit);
+                const std::string what = "from " + std::to_string(from) + " to " +
+                                         std::to_string(to) + (omit ? ", omitted" : "");
+                EXPECT_EQ(whole.output, pieces.output) << what;
+                if (!omit) {
+                    EXPECT_EQ(whole.output, libraryOutput(from, to, text)) << what;
+                }
+                ASSERT_EQ(whole.problems, pieces.problems) << what;
+                if (whole.problems == 0)
+                    continue;
+                EXPECT_EQ(whole.first, pieces.first) << what;
+                const auto &first = whole.first;
+                ASSERT_LE(first.offset + static_cast<std::uint64_t>(first.length), text.size());
+                EXPECT_TRUE(std::equal(first.bytes.begin(), first.bytes.begin() + first.length,
+                                       text.begin() + static_cast<std::ptrdiff_t>(first.offset)))
+                    << what;
+            }
+        }
+    }
+}
+
+TEST(Transcoding, DescribesTheFirstProblem) {
+    struct Case {
+        NelkaEncoding from, to;
+        std::string text;
+        std::uint64_t offset, line;
+        Bytes bytes;
+        bool malformed;
+    };
+    const Case cases[] = {
+        // A lead byte whose next byte is no trail is a unit alone.
+        {EncodingShiftJis, EncodingUtf8, "x\n\x81\ny", 2, 2, {0x81}, true},
+        {EncodingShiftJis, EncodingUtf8, "\x85\x40", 0, 1, {0x85}, true},
+        {EncodingEucJp, EncodingUtf8, "abc\xa4 x", 3, 1, {0xA4}, true},
+        // UTF-8 by maximal subparts.
+        {EncodingUtf8, EncodingShiftJis, "a\r\nb\rc\n\xe3\x81z", 7, 4, {0xE3, 0x81}, true},
+        {EncodingUtf8, EncodingShiftJis, "\xed\xa0\x80", 0, 1, {0xED}, true},
+        // A pair that decodes to nothing is one unit of both bytes.
+        {EncodingIso2022jpJis, EncodingUtf8, "\x1b$B\x2d\x21", 3, 1, {0x2D, 0x21}, true},
+        {EncodingUtf16LE, EncodingUtf8, std::string("a\0\n\0\0\xdc", 6), 4, 2, {0x00, 0xDC}, true},
+        // Unmappable: the whole character, into ISO-2022-JP too.
+        {EncodingUtf8,
+         EncodingEucJp,
+         "a\nb\xf0\x9f\x98\x80",
+         3,
+         2,
+         {0xF0, 0x9F, 0x98, 0x80},
+         false},
+        {EncodingUtf8,
+         EncodingIso2022jp,
+         "\xe6\x97\xa5\xf0\x9f\x98\x80",
+         3,
+         1,
+         {0xF0, 0x9F, 0x98, 0x80},
+         false},
+        {EncodingUtf8, EncodingShiftJisJis, "\xef\xbd\x9e", 0, 1, {0xEF, 0xBD, 0x9E}, false},
+        // Cut by the end of the text.
+        {EncodingUtf8, EncodingUtf16LE, "ab\xe3\x81", 2, 1, {0xE3, 0x81}, true},
+        // After a half-width katakana that waited for a sound mark, which the
+        // same call writes first.
+        {EncodingUtf8, EncodingIso2022jp, "\xef\xbd\xb6\xff", 3, 1, {0xFF}, true},
+        {EncodingUtf8,
+         EncodingIso2022jp,
+         "\xef\xbd\xb6\xf0\x9f\x98\x80",
+         3,
+         1,
+         {0xF0, 0x9F, 0x98, 0x80},
+         false},
+    };
+    for (const auto &c : cases) {
+        const Bytes text(c.text.begin(), c.text.end());
+        const auto result = transcode(c.from, c.to, text, {0, text.size()}, false);
+        ASSERT_NE(result.problems, 0u) << c.text;
+        const auto &first = result.first;
+        EXPECT_EQ(first.offset, c.offset) << c.text;
+        EXPECT_EQ(first.line, c.line) << c.text;
+        EXPECT_EQ(Bytes(first.bytes.begin(), first.bytes.begin() + first.length), c.bytes)
+            << c.text;
+        EXPECT_EQ(first.malformed, c.malformed) << c.text;
+    }
+}
+
+// --omit-invalid drops the marks alone, wherever the output writes them.
+TEST(Transcoding, LeavesOutOnlyTheMarks) {
+    struct Case {
+        NelkaEncoding from, to;
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {EncodingUtf8, EncodingShiftJis,
+         "a\xff\xf0\x9f\x98\x80"
+         "b\n",
+         "ab\n"},
+        {EncodingUtf8, EncodingUtf16BE, "a\xff", std::string("\0a", 2)},
+        {EncodingEucJp, EncodingUtf8, "x\xa4 y", "x y"},
+        {EncodingUtf8, EncodingIso2022jp, "\xe6\x97\xa5\xff\n", "\x1b$BF|\x1b(B\n"},
+        {EncodingUtf8, EncodingIso2022jp, "a\xff\xe6\x97\xa5", "a\x1b$BF|\x1b(B"},
+        // The katakana comes out with the mark of the problem after it.
+        {EncodingUtf8, EncodingIso2022jp, "\xef\xbd\xb6\xff\n", "\x1b$B%+\x1b(B\n"},
+        {EncodingUtf8, EncodingIso2022jp, "\xef\xbd\xb6\xe3\x81", "\x1b$B%+\x1b(B"},
+        // A geta mark of the text stays.
+        {EncodingUtf8, EncodingShiftJis, "\xe3\x80\x93\xff", "\x81\xac"},
+    };
+    for (const auto &c : cases) {
+        const Bytes text(c.text.begin(), c.text.end());
+        for (const bool pieces : {false, true}) {
+            std::vector<std::size_t> cuts{0, text.size()};
+            if (pieces)
+                for (std::size_t i = text.size() - 1; i > 0; --i)
+                    cuts.insert(cuts.begin() + 1, i);
+            const auto result = transcode(c.from, c.to, text, cuts, true);
+            EXPECT_EQ(result.output, Bytes(c.expected.begin(), c.expected.end()))
+                << c.text << (pieces ? ", a byte at a time" : "");
+        }
+    }
 }
 
 } // namespace

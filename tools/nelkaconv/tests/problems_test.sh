@@ -39,14 +39,13 @@ cases=(
     # ESC, SO and SI would act as escapes and shifts in ISO-2022-JP output.
     "shift_jis iso-2022-jp a\x0fb\n|the first at byte 1: 0f (no form in iso-2022-jp)"
     "euc-jp iso-2022-jp \xc6\xfc\x0e\n|the first at byte 2: 0e (no form in iso-2022-jp)"
-    "utf-8 iso-2022-jp \xe6\x97\xa5\x1b[1m\n|the first at byte 3: 1b (no form in iso-2022-jp)"
+    "utf-8 iso-2022-jp \xe6\x97\xa5\x1b[1m\n|the first at byte 3, line 1: 1b (no form in iso-2022-jp)"
     "shift_jis iso-2022-jp \x1b[31m\x93\xfa\x1b[0m\n|2 malformed or unconvertible characters; the first at byte 0: 1b"
     # Widening half-width katakana for ISO-2022-JP uses up a sound mark that
     # the katakana before it cannot take (U, a mark after a mark).
     "shift_jis iso-2022-jp \xb1\xde\xb3\xde\xca\xdf\n|2 malformed or unconvertible characters; the first at byte 1: de (a sound mark lost in widening the katakana before it)"
     "shift_jis iso-2022-jp \xde\xde\xb6\xde\n|the first at byte 1: de (a sound mark lost"
     "euc-jp iso-2022-jp \x8e\xb6\x8e\xde\x8e\xb1\x8e\xdf\n|1 malformed or unconvertible character; the first at byte 6: 8e df (a sound mark lost"
-    "utf-8 iso-2022-jp \xef\xbd\xb1\xef\xbe\x9e\n|the first at byte 3: ef be 9e (a sound mark lost"
     "iso-2022-jp iso-2022-jp \x1b(I\x31\x1b(B\x1b(I\x5e\x1b(B\n|the first at byte 10: 5e (a sound mark lost"
 )
 check_reports "${cases[@]}"
@@ -59,6 +58,11 @@ expect_failure 1 "1 malformed or unconvertible character; the first at byte 4: 5
 printf '\xb6\xde\xca\xdf\xb1\n\xde\n' | nk -f shift_jis -t iso-2022-jp >joined.iso 2>err ||
     { fail "sound marks that join: status $?"; cat err; }
 printf '\x1b$B%%,%%Q%%"\x1b(B\n\x1b$B!+\x1b(B\n' | cmp -s - joined.iso || fail "sound marks did not join"
+# From Unicode the transcoder widens a mark that joins nothing on its own
+# (U+309B), and loses nothing.
+printf '\xef\xbd\xb1\xef\xbe\x9e\n' | nk -f utf-8 -t iso-2022-jp >apart.iso 2>err ||
+    { fail "a sound mark apart from UTF-8: status $?"; cat err; }
+printf '\x1b$B%%"!+\x1b(B\n' | cmp -s - apart.iso || fail "a sound mark apart from UTF-8 was not widened"
 
 # --omit-invalid leaves out what cannot be converted, and still reports it:
 # FROM TO INPUT (printf) | OUTPUT (printf).
@@ -68,7 +72,7 @@ omitted=(
     "shift_jis iso-2022-jp a\x1b[1mb\x0e\n|a[1mb\n"
     "iso-2022-jp shift_jis a\xb1\x1b\$(Db\n|aDb\n"
     "utf-8 shift_jis a\xff\xf0\x9f\x98\x80b\xe3\x81\n|ab\n"
-    "utf-8 euc-jp \xe6\x97\xa5\xc2\xa5\n|\xc6\xfc\n"
+    "utf-8 euc-jp \xe6\x97\xa5\xf0\x9f\x98\x80\n|\xc6\xfc\n"
     "shift_jis utf-8 x\x85\x40y\x81\nz\n|x@y\nz\n"
     "utf-8 iso-2022-jp \xe6\x97\xa5\xed\xa0\x80\n|\x1b\$BF|\x1b(B\n"
 )
@@ -93,9 +97,9 @@ for from in shift_jis auto; do
     grep -qF "the first at byte $(($(stat -c %s big.sjis) + 1)): 81 0a" err ||
         { fail "-f $from: offset after many pieces:"; cat err; }
 done
-{ yes 'ASCII only, for a while' | head -n 5000; cat big.euc; printf '\x80\n'; } >late.euc
+{ yes 'ASCII only, for a while' | head -n 5000; cat big.euc; printf '\xff\n'; } >late.euc
 nk late.euc >/dev/null 2>err
-grep -qF "the first at byte $(($(stat -c %s late.euc) - 2)): 80 (malformed euc-jp)" err ||
+grep -qF "the first at byte $(($(stat -c %s late.euc) - 2)), line $(wc -l <late.euc): ff (malformed euc-jp)" err ||
     { fail "offset after a late detection:"; cat err; }
 
 # Clean texts report nothing: the large multi-line text in every charset,

@@ -114,7 +114,7 @@ kana_across iso-2022-jp --hankaku "b'\x1b(I' + b'\x31' * 65532 + b'\x36\x5e\x1b(
 printf 'a\0b\x93\xfa\0\r\n' | nk -f SHIFT_JIS -t EUC-JP >nul.out || fail "NUL bytes: status $?"
 printf 'a\0b\xc6\xfc\0\r\n' | cmp -s - nul.out || fail "NUL bytes did not survive"
 
-expect_failure 2 "unknown charset 'utf-16'; known: shift_jis, euc-jp, iso-2022-jp, utf-8" "unknown TO" -- -t utf-16
+expect_failure 2 "unknown charset 'utf-32'; known: shift_jis, euc-jp, iso-2022-jp, shift_jis-jis, euc-jp-jis, iso-2022-jp-jis, iso-2022-jp-1, utf-8, utf-16le, utf-16be, utf-16" "unknown TO" -- -t utf-32
 expect_failure 2 "unknown charset 'shift-jiz'" "unknown FROM" -- -f shift-jiz
 expect_failure 2 "unknown option '-q'" "unknown option" -- -q
 expect_failure 2 "needs an argument" "missing argument" -- -t

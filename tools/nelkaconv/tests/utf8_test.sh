@@ -33,10 +33,22 @@ for alias in "${aliases[@]}"; do
 done
 nk -t utf8 sample.sjis | cmp -s - <(cp932 <sample.sjis) || fail "-t utf8"
 nk --list | tr -d '\r' >list || fail "--list: status $?"
-printf '%s\n' "shift_jis sjis shift-jis cp932 windows-31j ms_kanji" "euc-jp eucjp euc_jp" \
-    "iso-2022-jp jis iso2022jp" "utf-8 utf8" | cmp -s - list || { fail "--list printed:"; cat list; }
+cat >list.expected <<'END'
+shift_jis       code page 932 (Python cp932); also sjis shift-jis cp932 windows-31j ms_kanji ms932 x-sjis csshiftjis
+euc-jp          code page 932's characters (glibc EUC-JP-MS); also eucjp euc_jp euc-jp-ms eucjp-ms x-euc-jp cseucpkdfmtjapanese
+iso-2022-jp     code page 932's characters (the pairs of glibc EUC-JP-MS); also jis iso2022jp csiso2022jp
+shift_jis-jis   the JIS standard (Python shift_jis)
+euc-jp-jis      the JIS standard (Python euc_jp)
+iso-2022-jp-jis the JIS standard (Python iso2022_jp)
+iso-2022-jp-1   the JIS standard, JIS X 0212 too (Python iso2022_jp_1)
+utf-8           Unicode (Python utf-8); also utf8 unicode-1-1-utf-8 unicode11utf8 unicode20utf8 x-unicode20utf8
+utf-16le        Unicode (Python utf-16-le); also ucs-2 unicode csunicode iso-10646-ucs-2 unicodefeff
+utf-16be        Unicode (Python utf-16-be); also unicodefffe
+utf-16          Unicode, by its byte order mark (Python utf-16)
+END
+cmp -s list.expected list || { fail "--list printed:"; cat list; }
 nk -l | tr -d '\r' | cmp -s - list || fail "-l differs from --list"
-expect_failure 2 "unknown charset 'utf-9'; known: shift_jis, euc-jp, iso-2022-jp, utf-8" \
+expect_failure 2 "unknown charset 'utf-9'; known: shift_jis, euc-jp, iso-2022-jp, shift_jis-jis" \
     "an unknown charset" -- --to=utf-9
 
 # GNU-style options: every spelling of an argument, and -- before a file
@@ -76,12 +88,12 @@ expect_failure 2 "--bom goes with -t utf-8" "--bom without UTF-8 output" -- --bo
 # the output is still whole.
 cases=(
     "utf-8 shift_jis a\xff\xe3\x81\n|2 characters replaced; the first at byte 1, line 1: ff (malformed utf-8)"
-    "utf-8 euc-jp abc\xf0\x9f\x98\x80d\n|1 character replaced; the first at byte 3, line 1: f0 9f 98 80 (no form in shift_jis)"
+    "utf-8 euc-jp abc\xf0\x9f\x98\x80d\n|1 character replaced; the first at byte 3, line 1: f0 9f 98 80 (no form in euc-jp)"
     "utf-8 shift_jis \xed\xa0\x80\n|3 characters replaced; the first at byte 0, line 1: ed (malformed utf-8)"
     "utf-8 shift_jis a\r\nb\rc\n\xe3\x81z\n|the first at byte 7, line 4: e3 81 (malformed utf-8)"
-    "shift_jis utf-8 x\x85\x40y\n|1 character replaced; the first at byte 1, line 1: 85 (no form in utf-8)"
+    "shift_jis utf-8 x\x85\x40y\n|1 character replaced; the first at byte 1, line 1: 85 (malformed shift_jis)"
     "shift_jis utf-8 x\n\x81\ny\n|the first at byte 2, line 2: 81 (malformed shift_jis)"
-    "euc-jp utf-8 x\xa2\xafy\n|the first at byte 1, line 1: a2 (no form in utf-8)"
+    "euc-jp utf-8 x\xa2\xafy\n|2 characters replaced; the first at byte 1, line 1: a2 (malformed euc-jp)"
     "utf-8 shift_jis ab\xe3\x81|the text ends inside a character (2 bytes from byte 2)"
 )
 check_reports "${cases[@]}"
