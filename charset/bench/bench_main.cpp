@@ -482,14 +482,22 @@ int main(int argc, char **argv) {
     }
 
     const std::string yLabel = "MB/s (log scale); " + machine;
-    const bench::Chart charts[] = {
-        writeChart(outFolder + "/bench", rows, CharsetImpls, ImplNames[OneCall], yLabel),
-        writeChart(outFolder + "/bench-transcoder", transcoderRows, TranscoderChart,
-                   "CharsetTranscoder", yLabel)};
+    // A table that --only left empty has no chart.
+    std::string written;
+    bench::Chart chart = bench::Chart::Written;
+    const auto draw = [&](const std::string &name, const std::vector<Row> &of,
+                          const std::vector<Impl> &impls, const char *oneCall) {
+        if (of.empty() || chart != bench::Chart::Written)
+            return;
+        chart = writeChart(outFolder + "/" + name, of, impls, oneCall, yLabel);
+        if (chart == bench::Chart::Written)
+            written += (written.empty() ? " and " : ", ") + outFolder + "/" + name + ".png";
+    };
+    draw("bench", rows, CharsetImpls, ImplNames[OneCall]);
+    draw("bench-transcoder", transcoderRows, TranscoderChart, "CharsetTranscoder");
     std::printf("\nWrote %s%s.\n", mdPath.c_str(),
-                charts[0] == bench::Chart::Written
-                    ? " and its charts, bench.png and bench-transcoder.png"
-                : charts[0] == bench::Chart::NoGnuplot ? " (no charts: gnuplot is not installed)"
-                                                       : " (no charts: gnuplot failed)");
-    return charts[0] == bench::Chart::Failed || charts[1] == bench::Chart::Failed ? 1 : 0;
+                chart == bench::Chart::Written     ? written.c_str()
+                : chart == bench::Chart::NoGnuplot ? " (no charts: gnuplot is not installed)"
+                                                   : " (no charts: gnuplot failed)");
+    return chart == bench::Chart::Failed ? 1 : 0;
 }
