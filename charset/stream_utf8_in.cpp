@@ -5,6 +5,7 @@
 #include "encodings/utf8.h"
 #include "kernels/utf8_blocks.h"
 #include "kernels/utf8_to_sjis_avx2.h"
+#include "kernels/utf8_to_sjis_avx512.h"
 #include "nelkaconv.h"
 #include "output_space.h"
 #include "runs.h"
@@ -89,7 +90,7 @@ template <class Blocks> struct MaskBlocks {
 // caller. Mixed text goes a block at a time; a long stretch of ASCII is
 // copied whole, and what no block takes goes a step at a time up to the
 // block's end. Returns where the steps stopped. Always inlined, so that the
-// AVX2 run below compiles it, blocks and all, as AVX2 code.
+// AVX2 and AVX-512 runs below compile it, blocks and all, as their code.
 template <class Blocks>
 [[gnu::always_inline]] inline int utf82SjisSteps(const unsigned char *src, int i, int end,
                                                  int srcLen, Output &out, unsigned int &replaced) {
@@ -143,9 +144,21 @@ NELKACONV_RUN NELKACONV_AVX2_CODE int utf82SjisRunAvx2(const unsigned char *src,
 }
 #endif
 
+#if defined(NELKACONV_AVX512)
+NELKACONV_RUN NELKACONV_AVX512_CODE int utf82SjisRunAvx512(const unsigned char *src, int i, int end,
+                                                           int srcLen, Output &out,
+                                                           unsigned int &replaced) {
+    return utf82SjisSteps<avx512::Utf8ToSjisBlocks>(src, i, end, srcLen, out, replaced);
+}
+#endif
+
 // The run of the active path.
 int utf82SjisActiveRun(const unsigned char *src, int i, int end, int srcLen, Output &out,
                        unsigned int &replaced) {
+#if defined(NELKACONV_AVX512)
+    if (OnAvx512())
+        return utf82SjisRunAvx512(src, i, end, srcLen, out, replaced);
+#endif
 #if defined(NELKACONV_AVX2)
     if (OnAvx2())
         return utf82SjisRunAvx2(src, i, end, srcLen, out, replaced);

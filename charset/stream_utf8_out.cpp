@@ -29,46 +29,37 @@ inline unsigned char *putForm(int at, unsigned char *o) {
     return o + Utf8Forms[at].length;
 }
 
-// All four bytes at once, for the staged blocks, ASCII included.
+// All four bytes at once, for the blocks, ASCII included.
 inline unsigned char *stageForm(int at, unsigned char *o) {
     std::memcpy(o, &Utf8Forms[at], sizeof(Utf8Form));
     return o + Utf8Forms[at].length;
 }
 
 // The characters that start in the block at src[i]'s first Utf8BlockStarts
-// bytes, when every pair among them forms one; returns where the character
-// after them starts, or i (nothing written) when a pair forms none. A
-// character starts at i. The forms are staged, as their four-byte stores
-// reach past the last one, and a pair that forms none is known only at its
-// turn: the output gets exactly the block's bytes, or none.
+// bytes, up to the first pair that forms none; returns where the character
+// after them starts (i, nothing written, when the first forms none). A
+// character starts at i. Each form goes out with one four-byte store, which
+// writes up to three bytes past the block's output; the steps after it write
+// over them: the input holds more than a block's worth of bytes after it,
+// with room for them, and a pair that forms none writes U+FFFD, three bytes.
 template <class Blocks> int takeBlock(const unsigned char *src, int i, unsigned char *&o) {
     const unsigned char *block = src + i;
     const BlockMask pairs = PairStarts(Blocks::LeadBytesOf(block)) & StartsMask;
     std::uint16_t indices[Utf8BlockStarts];
     Blocks::FormIndicesOf(block, pairs, indices);
-    constexpr int Chunk = 16; // no more than a block writes: a byte a start, two a pair
-    unsigned char staged[MostPerStep * Utf8BlockStarts + sizeof(Utf8Form)];
-    unsigned char *w = staged;
-    bool none = false;
+    unsigned char *w = o;
     for (BlockMask starts = ~(pairs << 1) & StartsMask; starts != 0; starts &= starts - 1) {
-        const int at = indices[std::countr_zero(starts)];
-        none |= Utf8Forms[at].length == 0;
-        w = stageForm(at, w);
+        const int k = std::countr_zero(starts);
+        const Utf8Form &form = Utf8Forms[indices[k]];
+        if (form.length == 0) {
+            o = w;
+            return i + k;
+        }
+        w = stageForm(indices[k], w);
     }
-    if (none)
-        return i;
-    // In chunks, the last one ending at the block's last byte.
-    const int length = static_cast<int>(w - staged);
-    for (int k = 0; k < length - Chunk; k += Chunk)
-        std::memcpy(o + k, staged + k, Chunk);
-    std::memcpy(o + length - Chunk, staged + length - Chunk, Chunk);
-    o += length;
+    o = w;
     return i + Utf8BlockStarts + static_cast<int>(pairs >> (Utf8BlockStarts - 1));
 }
-
-// The blocks pay with 64-bit masks; with 16 starts a block (the 32-bit
-// build) their setup costs more than the steps they spare.
-constexpr bool BlocksPay = Utf8BlockStarts >= 32;
 
 // Sjis2Utf8's steps from src[i] on while they start before their end, with
 // nothing pending, none of them tested: the caller chose the ends so that
@@ -86,7 +77,7 @@ NELKACONV_RUN int sjis2Utf8Run(const unsigned char *src, int i, int srcLen, Outp
             i = CopyAscii(src, i, end.steps, o);
             continue;
         }
-        if (BlocksPay && i + Utf8BlockStarts <= end.steps && i + Utf8BlockSize <= srcLen) {
+        if (i + Utf8BlockStarts <= end.steps && i + Utf8BlockSize <= srcLen) {
             if (const int next = takeBlock<Blocks>(src, i, o); next != i) {
                 i = next;
                 continue;

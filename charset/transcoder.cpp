@@ -135,7 +135,7 @@ int TakeAscii(const Decoder &decoder, const Encoder &encoder, unsigned char inMo
 template <class Decoder, class Encoder>
 [[gnu::flatten]] Converted Run(const Decoder &decoder, const Encoder &encoder, Fields f,
                                const unsigned char *src, int srcLen, unsigned char *dst,
-                               int dstSize) {
+                               int dstSize, bool heldOnly) {
     unsigned char *o = dst;
     // A unit starts only where the reserve lies wholly ahead.
     unsigned char *const last = dst + dstSize - OutputReserve;
@@ -203,7 +203,7 @@ template <class Decoder, class Encoder>
 
     // Where a unit cannot reach past the input's end.
     const unsigned char *const fastEnd = end - std::min<std::ptrdiff_t>(end - p, LongestUnit);
-    while (!stopped && p < end && o <= last) {
+    while (!heldOnly && !stopped && p < end && o <= last) {
         if (AsciiAt<Decoder>(p, end)) {
             const int room = static_cast<int>(last - o) + 1;
             const int taken =
@@ -261,12 +261,14 @@ template <class Decoder, class Encoder>
 // piece they take without a replacement is taken so; one with a replacement
 // goes again unit by unit, which counts and places each problem. False when
 // it goes unit by unit.
-bool TakeCleanPiece(int from, int to, Fields f, const unsigned char *src, int srcLen,
-                    unsigned char *dst, int dstSize, Converted &done) {
-    const bool out = from == EncodingShiftJis && to == EncodingUtf8;
-    const bool in = from == EncodingUtf8 && to == EncodingShiftJis;
-    if ((!out && !in) || f.heldCount != 0)
-        return false;
+constexpr bool HasCleanPieces(int from, int to) {
+    return (from == EncodingShiftJis && to == EncodingUtf8) ||
+           (from == EncodingUtf8 && to == EncodingShiftJis);
+}
+
+bool TakeCleanPiece(int from, Fields f, const unsigned char *src, int srcLen, unsigned char *dst,
+                    int dstSize, Converted &done) {
+    const bool out = from == EncodingShiftJis;
     StreamState state = {};
     unsigned int replacements = 0;
     done = out ? Sjis2Utf8(state, replacements, src, srcLen, dst, dstSize)
@@ -406,16 +408,28 @@ int CharsetTranscoder::Convert(const unsigned char *src, int srcLen, unsigned ch
     }
     const Fields fields{
         offset_, problems_, flags_, held_, heldCount_, inMode_, {outMode_, heldKana_}, options_};
-    if (Converted clean; TakeCleanPiece(from_, to_, fields, src, srcLen, dst, dstSize, clean))
-        return Consumed(clean, written);
-    return Consumed(WithDecoder(from_, options_,
-                                [&](const auto &decoder) {
-                                    return WithEncoder(to_, options_, [&](const auto &encoder) {
-                                        return Run(decoder, encoder, fields, src, srcLen, dst,
-                                                   dstSize);
-                                    });
-                                }),
-                    written);
+    const auto units = [&](const unsigned char *from, int n, unsigned char *to, int size,
+                           bool heldOnly) {
+        return WithDecoder(from_, options_, [&](const auto &decoder) {
+            return WithEncoder(to_, options_, [&](const auto &encoder) {
+                return Run(decoder, encoder, fields, from, n, to, size, heldOnly);
+            });
+        });
+    };
+    if (!HasCleanPieces(from_, to_))
+        return Consumed(units(src, srcLen, dst, dstSize, false), written);
+    // The character held from the last piece first, unit by unit; then the
+    // rest through the block code where it is clean.
+    Converted done = heldCount_ != 0 ? units(src, srcLen, dst, dstSize, true) : Converted{0, 0};
+    if (heldCount_ != 0 || Stopped() || done.consumed == srcLen ||
+        BelowReserve(dstSize - done.written))
+        return Consumed(done, written);
+    Converted rest;
+    if (!TakeCleanPiece(from_, fields, src + done.consumed, srcLen - done.consumed,
+                        dst + done.written, dstSize - done.written, rest))
+        rest = units(src + done.consumed, srcLen - done.consumed, dst + done.written,
+                     dstSize - done.written, false);
+    return Consumed({done.consumed + rest.consumed, done.written + rest.written}, written);
 }
 
 bool CharsetTranscoder::Finish(unsigned char *dst, int dstSize, int *written) {

@@ -1,9 +1,10 @@
 // nelkaconv against its peers, in one run on the same texts: the six
 // conversions against glibc iconv and ICU, detection against uchardet, and
-// memcpy of the same bytes as the limit. Input MB/s, medians of interleaved
-// rounds, and ratios as medians of each round's ratio; the table and the
-// performance targets go to stdout and, as Markdown with a bar chart (when
-// gnuplot is installed), into the output folder.
+// memcpy of the same bytes as the limit; then CharsetTranscoder's rows
+// (transcoder_rows.h), in a table of their own. Input MB/s, medians of
+// interleaved rounds, and ratios as medians of each round's ratio; the tables
+// and the performance targets go to stdout and, as Markdown with bar charts
+// (when gnuplot is installed), into the output folder.
 //
 //   nelkaconv_bench [--out FOLDER] [--only TEXT] [--rows32 COMMAND] [CATALOG_FOLDER]
 //       (defaults: the current folder, every row,
@@ -21,7 +22,9 @@
 #include "message_catalogs.h"
 #include "nelkaconv.h"
 #include "texts.h"
+#include "transcoder_rows.h"
 #include "uchardet_detector.h"
+#include "unicode_texts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,63 +39,24 @@
 namespace {
 
 using bench::Candidate;
+using bench::Impl;
+using bench::Row;
+using enum bench::Impl;
+using bench::ImplNames;
+using bench::Percent;
+using bench::Times;
+
+// The candidates of the Shift_JIS converters' rows, in their table and
+// chart: all but the UTF-8 stream, which stands beside CharsetTranscoder.
+const std::vector<Impl> CharsetImpls = {OneCall,  Pieces, Iconv,    Icu,
+                                        Uchardet, Memcpy, Win32One, Win32Pieces};
+// The same of CharsetTranscoder's rows, in their chart.
+const std::vector<Impl> TranscoderChart = {
+    OneCall,    Pieces,           Iconv,  Icu,      EncodingRs,
+    StreamUtf8, StreamUtf8Pieces, Memcpy, Win32One, Win32Pieces};
 
 constexpr std::size_t TextSize = 4 << 20;
 using bench::PieceSize;
-
-enum Impl { OneCall, Pieces, Iconv, Icu, Uchardet, Memcpy, Win32One, Win32Pieces, ImplCount };
-const char *const ImplNames[ImplCount] = {"nelkaconv", "4 KiB pieces", "iconv",  "ICU",
-                                          "uchardet",  "memcpy",       "32-bit", "32-bit 4 KiB"};
-
-// How the 32-bit rows program runs a row: out, in or detect, the charset
-// and the flag, on the row's input.
-struct Job {
-    std::string kind;
-    NelkaCharset charset;
-    bool hankakuKana;
-    std::string input;
-};
-
-struct Row {
-    std::string conversion, text;
-    std::size_t bytes = 0;
-    bench::Rounds mbps[ImplCount]; // none: not measured
-    std::string agreement;
-    Job job;
-
-    bool Has(Impl impl) const { return !mbps[impl].empty(); }
-    double Of(Impl impl) const { return bench::Median(mbps[impl]); }
-    std::optional<double> Figure(Impl impl) const {
-        return Has(impl) ? std::optional<double>(Of(impl)) : std::nullopt;
-    }
-
-    // The median of the rounds' ratios of impl to `to`: 0 when either is
-    // missing.
-    double Ratio(Impl impl, Impl to) const {
-        return ratioOver(impl, [&](int r) { return at(to, r); });
-    }
-    // The ratio of the medians, for figures from runs that were not
-    // interleaved (the 32-bit rows, in a program of their own).
-    double RatioOfMedians(Impl impl, Impl to) const {
-        return Has(impl) && Has(to) && Of(to) > 0 ? Of(impl) / Of(to) : 0;
-    }
-    // The same against the fastest peer of each round.
-    double RatioToBestPeer(Impl impl) const {
-        return ratioOver(impl, [&](int r) {
-            return std::max({at(Iconv, r), at(Icu, r), at(Uchardet, r)});
-        });
-    }
-
-  private:
-    double at(Impl impl, int round) const { return Has(impl) ? mbps[impl][round] : 0; }
-    template <class To> double ratioOver(Impl impl, To to) const {
-        std::vector<double> ratios;
-        for (int r = 0; r < static_cast<int>(mbps[impl].size()); ++r)
-            if (to(r) > 0)
-                ratios.push_back(mbps[impl][r] / to(r));
-        return bench::Median(ratios);
-    }
-};
 
 struct Conversion {
     const char *name;
@@ -212,7 +176,9 @@ Row measureConversion(const Conversion &conversion, const bench::Text &text) {
             input.size(),
             {},
             agree,
-            {conversion.output ? "out" : "in", conversion.charset, hankakuKana, input}};
+            {std::string(conversion.output ? "out " : "in ") + std::to_string(conversion.charset) +
+                 (hankakuKana ? " 1" : " 0"),
+             input}};
     for (std::size_t i = 0; i < timed.size(); ++i)
         row.mbps[timedImpls[i]] = mbps[i];
     return row;
@@ -254,7 +220,7 @@ Row measureDetection(const char *name, const std::string &input, const std::stri
     };
     const std::vector<bench::Rounds> mbps =
         bench::MeasureMBps(candidates, input.size(), bench::Timing{});
-    Row row{name, textName, input.size(), {}, {}, {"detect", CharsetShiftJis, false, input}};
+    Row row{name, textName, input.size(), {}, {}, {"detect 0 0", input}};
     row.mbps[OneCall] = mbps[0];
     row.mbps[Uchardet] = mbps[1];
     row.mbps[Memcpy] = mbps[2];
@@ -263,18 +229,6 @@ Row measureDetection(const char *name, const std::string &input, const std::stri
         std::string(nameOf(DetectCharset(bench::BytesOf(input), static_cast<int>(input.size())))) +
         ", uchardet " + (theirs.empty() ? "none" : theirs);
     return row;
-}
-
-std::string figure(const std::optional<double> &mbps) {
-    return mbps ? bench::Fixed(*mbps, 0) : "-";
-}
-
-// A ratio as a factor or as a percentage; "-" when it is missing.
-std::string times(double ratio) {
-    return ratio > 0 ? bench::Fixed(ratio, 2) + "x" : "-";
-}
-std::string percent(double ratio) {
-    return ratio > 0 ? bench::Fixed(100 * ratio, 0) + "%" : "-";
 }
 
 bench::Table tableOf(const std::vector<Row> &rows) {
@@ -286,15 +240,15 @@ bench::Table tableOf(const std::vector<Row> &rows) {
     for (const Row &r : rows) {
         std::vector<std::string> cells = {r.conversion, r.text,
                                           bench::Fixed(static_cast<double>(r.bytes) / 1e6, 1)};
-        for (int impl = 0; impl < ImplCount; ++impl)
-            cells.push_back(figure(r.Figure(static_cast<Impl>(impl))));
-        cells.push_back(times(r.RatioToBestPeer(OneCall)));
-        cells.push_back(percent(r.Ratio(OneCall, Memcpy)));
-        cells.push_back(times(r.RatioToBestPeer(Pieces)));
-        cells.push_back(percent(r.Ratio(Pieces, Memcpy)));
-        cells.push_back(r.Has(Pieces) ? percent(1 - r.Ratio(Pieces, OneCall)) : "-");
-        cells.push_back(percent(r.RatioOfMedians(Win32One, OneCall)));
-        cells.push_back(percent(r.RatioOfMedians(Win32Pieces, Pieces)));
+        for (const Impl impl : CharsetImpls)
+            cells.push_back(bench::Figure(r.Figure(impl)));
+        cells.push_back(Times(r.RatioToBestPeer(OneCall)));
+        cells.push_back(Percent(r.Ratio(OneCall, Memcpy)));
+        cells.push_back(Times(r.RatioToBestPeer(Pieces)));
+        cells.push_back(Percent(r.Ratio(Pieces, Memcpy)));
+        cells.push_back(r.Has(Pieces) ? Percent(1 - r.Ratio(Pieces, OneCall)) : "-");
+        cells.push_back(Percent(r.RatioOfMedians(Win32One, OneCall)));
+        cells.push_back(Percent(r.RatioOfMedians(Win32Pieces, Pieces)));
         cells.push_back(r.agreement);
         table.rows.push_back(cells);
     }
@@ -325,21 +279,21 @@ std::vector<std::string> targetsOf(const std::vector<Row> &rows) {
         const bool detection = r.conversion.rfind("DetectCharset", 0) == 0;
         const double vsPeer = r.RatioToBestPeer(OneCall);
         if (detection && r.text == "Japanese")
-            check(r.conversion + ", Japanese, >= 3x uchardet", vsPeer, 3, times(vsPeer));
+            check(r.conversion + ", Japanese, >= 3x uchardet", vsPeer, 3, Times(vsPeer));
         // UTF-8 has a bound on Japanese text only.
         const bool utf8 = r.conversion.find("UTF-8") != std::string::npos;
         const double least = utf8 ? 5 : r.text == "Japanese" ? 8 : r.text == "kanji-dense" ? 12 : 4;
         if (!detection && r.text != "ASCII" && (!utf8 || r.text == "Japanese"))
             check(r.conversion + ", " + r.text + ", >= " + bench::Fixed(least, 0) +
                       "x the fastest of iconv and ICU",
-                  vsPeer, least, times(vsPeer));
+                  vsPeer, least, Times(vsPeer));
         if (r.text == "ASCII") {
             const double vsMemcpy = r.Ratio(OneCall, Memcpy);
-            check(r.conversion + ", ASCII, >= 80% of memcpy", vsMemcpy, 0.8, percent(vsMemcpy));
+            check(r.conversion + ", ASCII, >= 80% of memcpy", vsMemcpy, 0.8, Percent(vsMemcpy));
             if (r.Has(Pieces)) {
                 const double piecesVsMemcpy = r.Ratio(Pieces, Memcpy);
                 check(r.conversion + ", ASCII in 4 KiB pieces, >= 80% of memcpy", piecesVsMemcpy,
-                      0.8, percent(piecesVsMemcpy));
+                      0.8, Percent(piecesVsMemcpy));
             }
         }
         if (r.Has(Pieces))
@@ -350,10 +304,10 @@ std::vector<std::string> targetsOf(const std::vector<Row> &rows) {
             bits32.Take(r.RatioOfMedians(Win32Pieces, Pieces), r, ", 4 KiB pieces");
     }
     check("4 KiB pieces within 10% of one call (worst row)", 1 - pieces.value, 0.10,
-          percent(1 - pieces.value) + " slower (" + pieces.row + ")", true);
+          Percent(1 - pieces.value) + " slower (" + pieces.row + ")", true);
     if (bits32.row != "-")
         check("32-bit DLL under Wine, >= 70% of x86-64 (worst row)", bits32.value, 0.7,
-              percent(bits32.value) + " (" + bits32.row + ")");
+              Percent(bits32.value) + " (" + bits32.row + ")");
     else
         lines.push_back("NOT RUN  32-bit DLL under Wine, >= 70% of x86-64 (no --rows32)");
     return lines;
@@ -369,8 +323,7 @@ std::string measure32Bit(Row &row, const std::string &command, const std::string
     std::error_code made;
     fs::create_directories(folder, made);
     std::ofstream(folder / "row.in", std::ios::binary) << row.job.input;
-    std::ofstream(folder / "rows.txt") << "row.in " << row.job.kind << ' ' << row.job.charset << ' '
-                                       << row.job.hankakuKana << '\n';
+    std::ofstream(folder / "rows.txt") << "row.in " << row.job.fields << '\n';
     std::string windowsFolder = "Z:" + folder.string();
     std::replace(windowsFolder.begin(), windowsFolder.end(), '/', '\\');
     FILE *pipe = popen((command + " '" + windowsFolder + "'").c_str(), "r");
@@ -394,6 +347,31 @@ std::string measure32Bit(Row &row, const std::string &command, const std::string
     }
     return pclose(pipe) == 0 ? compiler : std::string{};
 }
+
+// The bars of each row, one series for each candidate; the one call's
+// series is named for the class it times.
+bench::Chart writeChart(const std::string &base, const std::vector<Row> &rows,
+                        const std::vector<Impl> &impls, const char *oneCall,
+                        const std::string &yLabel) {
+    std::vector<bench::Bars> bars;
+    for (const Row &r : rows) {
+        bench::Bars b{r.conversion + ", " + r.text, {}};
+        for (const Impl impl : impls)
+            b.values.push_back(r.Figure(impl));
+        bars.push_back(b);
+    }
+    std::vector<std::string> series;
+    for (const Impl impl : impls)
+        series.push_back(impl == OneCall ? oneCall : ImplNames[impl]);
+    return bench::WriteBarChart(base, series, bars, yLabel);
+}
+
+const char *const TranscoderCaption =
+    "CharsetTranscoder, on the lines of each text that code page 932 and the JIS standard's "
+    "mapping read alike, made into each input encoding by glibc iconv; UTF-8 stream: "
+    "CharsetStreamUtf8Out or CharsetStreamUtf8In on the same input, in one call and in 4 KiB "
+    "pieces, and vs UTF-8 stream CharsetTranscoder's ratio to it; vs peer: against the fastest "
+    "of iconv, ICU and encoding_rs in the round.";
 
 } // namespace
 
@@ -439,16 +417,17 @@ int main(int argc, char **argv) {
     const auto wanted = [&](const std::string &conversion, const std::string &text) {
         return (conversion + ", " + text).find(only) != std::string::npos;
     };
-    std::vector<Row> rows;
+    std::vector<Row> rows, transcoderRows;
     std::string compiler32;
     bool failed32 = false;
-    const auto add = [&](Row row) {
+    const auto addTo = [&](std::vector<Row> &into, Row row) {
         if (!rows32.empty() && !failed32) {
             compiler32 = measure32Bit(row, rows32, outFolder);
             failed32 = compiler32.empty();
         }
-        rows.push_back(std::move(row));
+        into.push_back(std::move(row));
     };
+    const auto add = [&](Row row) { addTo(rows, std::move(row)); };
     for (const Conversion &conversion : conversions)
         for (const bench::Text &text : texts)
             if (wanted(conversion.name, text.name))
@@ -462,6 +441,11 @@ int main(int argc, char **argv) {
         if (text.name != "ASCII" && wanted(DetectEucJp, text.name))
             add(measureDetection(
                 DetectEucJp, bench::IconvAll("SHIFT_JIS", "EUC-JP", text.sjis).value(), text.name));
+    const auto unicodeTexts = bench::MakeUnicodeTexts(texts);
+    for (const bench::Transcoding &transcoding : bench::Transcodings)
+        for (const bench::UnicodeText &text : unicodeTexts)
+            if (wanted(transcoding.name, text.name))
+                addTo(transcoderRows, bench::MeasureTranscoding(transcoding, text));
 
     std::string caption32;
     if (failed32) {
@@ -481,9 +465,14 @@ int main(int argc, char **argv) {
     for (const std::string &line : targets)
         std::printf("  %s\n", line.c_str());
 
+    const bench::Table transcoderTable = bench::TranscoderTable(transcoderRows);
+    std::printf("\n%s\n\n", TranscoderCaption);
+    transcoderTable.Print();
+
     std::string markdown = caption + caption32 + "\n\n" + table.Markdown() + "\nTargets:\n\n";
     for (const std::string &line : targets)
         markdown += "    " + line + "\n";
+    markdown += std::string("\n") + TranscoderCaption + "\n\n" + transcoderTable.Markdown();
     std::error_code made;
     std::filesystem::create_directories(outFolder, made);
     const std::string mdPath = outFolder + "/bench.md";
@@ -492,20 +481,23 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    std::vector<bench::Bars> bars;
-    for (const Row &r : rows) {
-        bench::Bars b{r.conversion + ", " + r.text, {}};
-        for (int impl = 0; impl < ImplCount; ++impl)
-            b.values.push_back(r.Figure(static_cast<Impl>(impl)));
-        bars.push_back(b);
-    }
-    const std::vector<std::string> series(ImplNames, ImplNames + ImplCount);
-    const std::string png = outFolder + "/bench.png";
-    const bench::Chart chart =
-        bench::WriteBarChart(outFolder + "/bench", series, bars, "MB/s (log scale); " + machine);
-    std::printf("\nWrote %s%s%s.\n", mdPath.c_str(), chart == bench::Chart::Written ? " and " : "",
-                chart == bench::Chart::Written     ? png.c_str()
-                : chart == bench::Chart::NoGnuplot ? " (no chart: gnuplot is not installed)"
-                                                   : " (no chart: gnuplot failed)");
+    const std::string yLabel = "MB/s (log scale); " + machine;
+    // A table that --only left empty has no chart.
+    std::string written;
+    bench::Chart chart = bench::Chart::Written;
+    const auto draw = [&](const std::string &name, const std::vector<Row> &of,
+                          const std::vector<Impl> &impls, const char *oneCall) {
+        if (of.empty() || chart != bench::Chart::Written)
+            return;
+        chart = writeChart(outFolder + "/" + name, of, impls, oneCall, yLabel);
+        if (chart == bench::Chart::Written)
+            written += (written.empty() ? " and " : ", ") + outFolder + "/" + name + ".png";
+    };
+    draw("bench", rows, CharsetImpls, ImplNames[OneCall]);
+    draw("bench-transcoder", transcoderRows, TranscoderChart, "CharsetTranscoder");
+    std::printf("\nWrote %s%s.\n", mdPath.c_str(),
+                chart == bench::Chart::Written     ? written.c_str()
+                : chart == bench::Chart::NoGnuplot ? " (no charts: gnuplot is not installed)"
+                                                   : " (no charts: gnuplot failed)");
     return chart == bench::Chart::Failed ? 1 : 0;
 }

@@ -42,7 +42,7 @@ Chart WriteBarChart(const std::string &base, const std::vector<std::string> &ser
                << "set boxwidth 0.9\n"
                << "set logscale y\n"
                << "set grid ytics\n"
-               << "set key outside top center horizontal\n"
+               << "set key outside top center horizontal noenhanced\n"
                << "set xtics rotate by -40 left noenhanced\n"
                << "set ylabel " << quoted(yLabel) << " noenhanced\n"
                << "set bmargin 12\n"

@@ -48,6 +48,29 @@ inline std::size_t ConvertText(bool output, NelkaCharset charset, bool hankakuKa
                   : Convert<CharsetStreamIn>(in, out, charset, hankakuKana, pieceSize);
 }
 
+// The same calls to CharsetTranscoder, then Finish, which ends the text. A
+// call that neither consumes nor writes ends the loop, so that a converter
+// that stalls shows in the output check instead of hanging the benchmark.
+inline std::size_t Transcode(const std::string &in, std::string &out, NelkaEncoding from,
+                             NelkaEncoding to, int options, std::size_t pieceSize) {
+    CharsetTranscoder transcoder(from, to, options);
+    std::size_t at = 0, outAt = 0;
+    while (at < in.size()) {
+        const std::size_t length = std::min(pieceSize, in.size() - at);
+        int written = 0;
+        const int consumed =
+            transcoder.Convert(BytesOf(in) + at, static_cast<int>(length), BytesOf(out) + outAt,
+                               static_cast<int>(out.size() - outAt), &written);
+        if (consumed <= 0 && written <= 0)
+            break;
+        at += static_cast<std::size_t>(consumed);
+        outAt += static_cast<std::size_t>(written);
+    }
+    int written = 0;
+    transcoder.Finish(BytesOf(out) + outAt, static_cast<int>(out.size() - outAt), &written);
+    return outAt + static_cast<std::size_t>(written);
+}
+
 // Room for any conversion of n input bytes, the terminating zero included.
 inline std::size_t OutputRoom(std::size_t n) {
     return n * 5 + 16;

@@ -1,5 +1,7 @@
 #include "machine.h"
 
+#include "kernels/dispatch.h"
+
 #include <fstream>
 #include <thread>
 
@@ -33,7 +35,7 @@ std::string compiler() {
 
 std::string DescribeMachine() {
     return cpuModel() + " (" + std::to_string(std::thread::hardware_concurrency()) + " cores), " +
-           compiler();
+           compiler() + ", nelkaconv's " + nelkaconv::PathName(nelkaconv::RunningPath()) + " path";
 }
 
 } // namespace bench

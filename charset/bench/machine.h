@@ -7,7 +7,8 @@
 
 namespace bench {
 
-// "CPU model (N cores), compiler version", e.g. for a table's caption.
+// "CPU model (N cores), compiler version, nelkaconv's NAME path" (the block
+// code that runs), e.g. for a table's caption.
 std::string DescribeMachine();
 
 } // namespace bench

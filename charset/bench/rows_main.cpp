@@ -6,11 +6,12 @@
 //   nelkaconv_bench_rows FOLDER
 //
 // FOLDER/rows.txt holds a row a line: the input's file name (in FOLDER), then
-// out, in or detect, the charset's value and the flag (0 or 1), separated by
-// spaces. For each row the program prints a line for one call and one for
-// 4 KiB pieces (detection: one call only): the file name, "one" or "pieces",
-// and the rounds' MB/s, separated by spaces; and first a line "compiler",
-// then what built it.
+// out, in or detect, the charset's value and the flag (0 or 1), or transcode
+// and CharsetTranscoder's from, to and options, separated by spaces. For each
+// row the program prints a line for one call and one for 4 KiB pieces
+// (detection: one call only): the file name, "one" or "pieces", and the
+// rounds' MB/s, separated by spaces; and first a line "compiler", then what
+// built it.
 #include "harness.h"
 #include "host_loop.h"
 #include "nelkaconv.h"
@@ -55,14 +56,25 @@ int main(int argc, char **argv) {
     for (std::string line; std::getline(list, line);) {
         std::istringstream fields(line);
         std::string file, kind;
-        int charsetValue = 0, flag = 0;
-        if (!(fields >> file >> kind >> charsetValue >> flag))
+        int first = 0, second = 0, third = 0;
+        if (!(fields >> file >> kind >> first >> second))
+            continue;
+        if (kind == "transcode" && !(fields >> third))
             continue;
         const std::string input = readFile(folder + "/" + file);
-        const auto charset = static_cast<NelkaCharset>(charsetValue);
+        const auto charset = static_cast<NelkaCharset>(first);
+        const int flag = second;
         std::string out(bench::OutputRoom(input.size()), '\0');
         std::vector<bench::Candidate> candidates;
-        if (kind == "detect") {
+        if (kind == "transcode") {
+            const auto transcode = [&, first, second, third](std::size_t pieceSize) {
+                return bench::Transcode(input, out, static_cast<NelkaEncoding>(first),
+                                        static_cast<NelkaEncoding>(second), third, pieceSize);
+            };
+            candidates.push_back({"one", [&, transcode] { return transcode(input.size()); }});
+            candidates.push_back(
+                {"pieces", [&, transcode] { return transcode(bench::PieceSize); }});
+        } else if (kind == "detect") {
             candidates.push_back({"one", [&] {
                                       return static_cast<std::size_t>(DetectCharset(
                                           bench::BytesOf(input), static_cast<int>(input.size())));

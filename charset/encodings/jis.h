@@ -18,16 +18,13 @@ constexpr unsigned char byte(int v) {
     return static_cast<unsigned char>(v);
 }
 
+// Without branches: the rows of a text come in no order a predictor could
+// follow. A second byte above 0x9E is the even row's cell, 0x5E further on.
 constexpr void SjisToJis(unsigned char *pair) {
-    const unsigned char s1 = pair[0];
-    const unsigned char s2 = pair[1];
-    if (s2 <= 0x9E) {
-        pair[0] = byte(s1 <= 0x9F ? 2 * s1 + 0x1F : 2 * s1 - 0x61);
-        pair[1] = byte(s2 < 0x80 ? s2 - 0x1F : s2 - 0x20);
-    } else {
-        pair[0] = byte(s1 <= 0x9F ? 2 * s1 + 0x20 : 2 * s1 + 0xA0);
-        pair[1] = byte(s2 - 0x7E);
-    }
+    const unsigned s1 = pair[0], s2 = pair[1];
+    const unsigned evenRow = s2 > 0x9E;
+    pair[0] = byte(static_cast<int>(2 * s1 + (s1 <= 0x9F ? 0x1F : 0x9F) + evenRow));
+    pair[1] = byte(static_cast<int>(s2 - 0x1F - (s2 >= 0x80) - evenRow * 0x5E));
 }
 
 constexpr void JisToSjis(unsigned char *pair) {

@@ -132,8 +132,7 @@ class EucJpEncoder {
             *o = static_cast<unsigned char>(cp);
             return 1;
         }
-        if (mapping_ != JisMapping::Microsoft ||
-            (cp >= HalfWidthKanaFirst && cp <= HalfWidthKanaLast))
+        if (cp >= HalfWidthKanaFirst && cp <= HalfWidthKanaLast)
             return 0;
         return PutSharedPair(mapping_, cp, o, 0x80);
     }

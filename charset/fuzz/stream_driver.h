@@ -160,7 +160,8 @@ template <class Stream> void driveOnePath(const std::uint8_t *data, std::size_t 
 }
 
 // The same calls on every path of the block code the build has (the AVX2
-// path is the SSE2 one where the processor has no AVX2).
+// and AVX-512 paths are the ones below them where the processor lacks
+// them).
 template <class Stream> void drive(const std::uint8_t *data, std::size_t size) {
     for (const nelkaconv::VectorPath path : nelkaconv::BuiltPaths) {
         nelkaconv::SwitchPath(path);

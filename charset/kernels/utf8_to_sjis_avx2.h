@@ -34,7 +34,7 @@ struct Utf8ToSjisBlocks {
     // untested steps that reach this far from its start, the scratch bytes'
     // worth (three input bytes write at least one, a half-width katakana)
     // and a sequence that the input's end may cut after its last character.
-    static constexpr int Scratch = 7;
+    static constexpr int Scratch = 8;
     static constexpr int Reach = Starts + 2 + 3 * Scratch + 3;
 
     // Takes the block at src[i] when it is the text above, writing its

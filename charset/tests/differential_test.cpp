@@ -255,7 +255,7 @@ class Differential : public testing::TestWithParam<std::tuple<unsigned, nelkacon
   protected:
     void SetUp() override {
         if (!nelkaconv::SwitchPath(std::get<1>(GetParam())))
-            GTEST_SKIP() << "this processor has no AVX2";
+            GTEST_SKIP() << "this processor cannot run this path";
     }
     void TearDown() override { nelkaconv::SwitchPath(nelkaconv::FastestPath); }
     static unsigned Seed() { return std::get<0>(GetParam()); }
@@ -358,7 +358,7 @@ TEST_P(Differential, DetectionMatchesTheReferenceOnBlocksOfPairs) {
 }
 
 std::string seedAndPath(const testing::TestParamInfo<Differential::ParamType> &param) {
-    static const char *const paths[] = {"_portable", "_sse2", "_avx2"};
+    static const char *const paths[] = {"_portable", "_sse2", "_avx2", "_avx512"};
     return std::to_string(std::get<0>(param.param)) +
            paths[static_cast<int>(std::get<1>(param.param))];
 }

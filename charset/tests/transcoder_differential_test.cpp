@@ -162,7 +162,7 @@ class TranscoderDifferential
   protected:
     void SetUp() override {
         if (!nelkaconv::SwitchPath(std::get<1>(GetParam())))
-            GTEST_SKIP() << "this processor has no AVX2";
+            GTEST_SKIP() << "this processor cannot run this path";
     }
     void TearDown() override { nelkaconv::SwitchPath(nelkaconv::FastestPath); }
     static NelkaEncoding From() { return std::get<0>(GetParam()); }
@@ -244,7 +244,7 @@ TEST_P(TranscoderDifferential, MatchesTheReferenceOnTheSampleText) {
 }
 
 std::string fromAndPath(const testing::TestParamInfo<TranscoderDifferential::ParamType> &param) {
-    static const char *const paths[] = {"_portable", "_sse2", "_avx2"};
+    static const char *const paths[] = {"_portable", "_sse2", "_avx2", "_avx512"};
     return std::string(transcoding::NameOf(std::get<0>(param.param))) +
            paths[static_cast<int>(std::get<1>(param.param))];
 }

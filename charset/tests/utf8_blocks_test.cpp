@@ -1,10 +1,12 @@
 // The UTF-8 runs' block masks: the SSE2 forms give the portable forms' bits,
 // and the pair starts are those a walk through the bytes finds. The AVX2
-// blocks of UTF-8 input write what the step-by-step reference writes.
+// and AVX-512 blocks of UTF-8 input write what the step-by-step reference
+// writes.
 #include "encodings/utf8.h"
 #include "hex.h"
 #include "kernels/utf8_blocks.h"
 #include "kernels/utf8_to_sjis_avx2.h"
+#include "kernels/utf8_to_sjis_avx512.h"
 #include "reference/reference.h"
 
 #include <gtest/gtest.h>
@@ -82,25 +84,29 @@ TEST(Utf8Blocks, Sse2GivesThePortableBits) {
 #endif
 
 #if defined(NELKACONV_AVX2)
-// Text as Japanese UTF-8 has it, 64 bytes: kana and kanji, half-width
-// katakana (one byte in Shift_JIS), code points without a Shift_JIS form,
-// and, unless kanaKanjiOnly, ASCII between them; now and then (when damaged)
-// a byte that no block takes: a two-byte or four-byte start, a stray
-// continuation, an overlong form or a surrogate.
-std::vector<unsigned char> japaneseUtf8(std::mt19937 &rng, bool kanaKanjiOnly, bool damaged) {
+// Text as Japanese UTF-8 has it, size bytes: kana and kanji, full-width
+// forms, half-width katakana (one byte in Shift_JIS), code points without a
+// Shift_JIS form and private-use ones with one-byte forms, and, unless
+// kanaKanjiOnly, ASCII between them; now and then (when damaged) a byte that
+// no block takes, within reach of the block: a two-byte or four-byte start,
+// a stray continuation, an overlong form or a surrogate.
+std::vector<unsigned char> japaneseUtf8(std::mt19937 &rng, std::size_t size, bool kanaKanjiOnly,
+                                        bool damaged) {
     const auto pick = [&](unsigned lo, unsigned hi) {
         return lo + static_cast<unsigned>(rng() % (hi - lo + 1));
     };
     std::vector<unsigned char> text;
-    while (text.size() < 64) {
+    while (text.size() < size) {
         const unsigned kind = pick(0, 99);
         if (!kanaKanjiOnly && kind < 35) {
             text.push_back(static_cast<unsigned char>(pick(0, 0x7F)));
             continue;
         }
-        const unsigned cp = kind < 60   ? pick(0x3000, 0x30FF)
-                            : kind < 85 ? pick(0x4E00, 0x9FFF)
-                            : kind < 95 ? pick(0xFF61, 0xFF9F)
+        const unsigned cp = kind < 55   ? pick(0x3000, 0x30FF)
+                            : kind < 80 ? pick(0x4E00, 0x9FFF)
+                            : kind < 86 ? pick(0xFF00, 0xFF60)
+                            : kind < 94 ? pick(0xFF61, 0xFFFF)
+                            : kind < 95 ? pick(0xF8EE, 0xF8F4)
                                         : pick(0x0800, 0xFFFF) & ~0x0800u; // surrogates too
         text.push_back(static_cast<unsigned char>(0xE0 | cp >> 12));
         text.push_back(static_cast<unsigned char>(0x80 | (cp >> 6 & 0x3F)));
@@ -110,46 +116,58 @@ std::vector<unsigned char> japaneseUtf8(std::mt19937 &rng, bool kanaKanjiOnly, b
         static const unsigned char breaks[][2] = {
             {0xC3, 0xA9}, {0xF0, 0x9F}, {0x80, 0x80}, {0xE0, 0x80}, {0xED, 0xA0}};
         const auto &with = breaks[rng() % 5];
-        const std::size_t at = rng() % 34;
+        const std::size_t at = rng() % (size / 2 + 2);
         text[at] = with[0];
         text[at + 1] = with[1];
     }
     return text;
 }
 
-// Whether the characters that start in the first 32 bytes are ASCII and
-// well-formed three-byte sequences alone: the blocks that are to be taken.
-bool takeable(const std::vector<unsigned char> &text) {
-    for (std::size_t k = 0; k < 32;) {
+// What a kind of block takes: the characters that start in its first starts
+// bytes, when they are ASCII and well-formed three-byte sequences alone;
+// with cutsLast, but one that starts in the last of them; with refusesF8,
+// none of U+F8C0-F8FF.
+struct BlockKind {
+    int starts;
+    bool cutsLast, refusesF8;
+    int scratch; // bytes written past its output
+};
+
+bool takeable(const std::vector<unsigned char> &text, const BlockKind &kind) {
+    for (std::size_t k = 0; k < static_cast<std::size_t>(kind.starts);) {
         const unsigned char b = text[k];
         if (b < 0x80) {
             ++k;
             continue;
         }
+        if (kind.cutsLast && k + 1 == static_cast<std::size_t>(kind.starts) && (b & 0xF0) == 0xE0)
+            return true;
         const unsigned char next = text[k + 1];
         if ((b & 0xF0) != 0xE0 || (next & 0xC0) != 0x80 || (text[k + 2] & 0xC0) != 0x80 ||
-            (b == 0xE0 && next < 0xA0) || (b == 0xED && next > 0x9F))
+            (b == 0xE0 && next < 0xA0) || (b == 0xED && next > 0x9F) ||
+            (kind.refusesF8 && b == 0xEF && next == 0xA3))
             return false;
         k += 3;
     }
     return true;
 }
 
-TEST(Utf8Blocks, Avx2TakesWhatTheReferenceWrites) {
-    if (!nelkaconv::ProcessorHasAvx2())
-        GTEST_SKIP() << "this processor has no AVX2";
+// The block takes what takeable says, and writes for it what the reference
+// writes, within its scratch bytes.
+template <class Blocks> void takesWhatTheReferenceWrites(const BlockKind &kind) {
     constexpr unsigned char Canary = 0xA5;
     std::mt19937 rng(11);
     int taken[2] = {0, 0}, refused = 0;
+    const auto size = static_cast<std::size_t>(2 * kind.starts);
     for (int round = 0; round < 30000; ++round) {
         const bool kanaKanjiOnly = round % 3 == 0, damaged = round % 4 == 0;
-        const std::vector<unsigned char> text = japaneseUtf8(rng, kanaKanjiOnly, damaged);
-        unsigned char out[96];
+        const std::vector<unsigned char> text = japaneseUtf8(rng, size, kanaKanjiOnly, damaged);
+        unsigned char out[192];
         std::memset(out, Canary, sizeof out);
         unsigned char *o = out;
         unsigned int replaced = 0;
-        const int next = nelkaconv::avx2::Utf8ToSjisBlocks::Take(text.data(), 0, o, replaced);
-        ASSERT_EQ(next != 0, takeable(text)) << harness::hex(text.data(), text.size());
+        const int next = Blocks::Take(text.data(), 0, o, replaced);
+        ASSERT_EQ(next != 0, takeable(text, kind)) << harness::hex(text.data(), text.size());
         if (next == 0) {
             ASSERT_EQ(o, out);
             ASSERT_EQ(out[0], Canary);
@@ -159,7 +177,7 @@ TEST(Utf8Blocks, Avx2TakesWhatTheReferenceWrites) {
         ++taken[kanaKanjiOnly];
         nelkaconv::StreamState state{};
         unsigned int expectedReplaced = 0;
-        unsigned char expected[96];
+        unsigned char expected[192];
         const nelkaconv::Converted done = nelkaconv::reference::Utf82Sjis(
             state, expectedReplaced, text.data(), next, expected, sizeof expected);
         ASSERT_EQ(done.consumed, next);
@@ -168,13 +186,30 @@ TEST(Utf8Blocks, Avx2TakesWhatTheReferenceWrites) {
         ASSERT_EQ(std::memcmp(out, expected, static_cast<std::size_t>(done.written)), 0)
             << harness::hex(text.data(), text.size());
         ASSERT_EQ(replaced, expectedReplaced);
-        for (std::size_t k = static_cast<std::size_t>(done.written) + 8; k < sizeof out; ++k)
-            ASSERT_EQ(out[k], Canary) << "more than seven scratch bytes";
+        for (auto k = static_cast<std::size_t>(done.written + kind.scratch); k < sizeof out; ++k)
+            ASSERT_EQ(out[k], Canary)
+                << "more than " << kind.scratch << " scratch bytes: " << k - done.written;
     }
     // Both ways of writing a block, and the refusals, were met.
     EXPECT_GT(taken[0], 1000);
     EXPECT_GT(taken[1], 1000);
     EXPECT_GT(refused, 1000);
+}
+
+TEST(Utf8Blocks, Avx2TakesWhatTheReferenceWrites) {
+    if (!nelkaconv::ProcessorHasAvx2())
+        GTEST_SKIP() << "this processor has no AVX2";
+    using Blocks = nelkaconv::avx2::Utf8ToSjisBlocks;
+    takesWhatTheReferenceWrites<Blocks>({Blocks::Starts, false, false, Blocks::Scratch});
+}
+#endif
+
+#if defined(NELKACONV_AVX512)
+TEST(Utf8Blocks, Avx512TakesWhatTheReferenceWrites) {
+    if (!nelkaconv::ProcessorHasAvx512())
+        GTEST_SKIP() << "this processor has no AVX-512 with VBMI2";
+    using Blocks = nelkaconv::avx512::Utf8ToSjisBlocks;
+    takesWhatTheReferenceWrites<Blocks>({Blocks::Starts, true, true, 0});
 }
 #endif
 

@@ -289,4 +289,23 @@ TEST(Utf8Streams, NothingPastTheZeroChangesAfterABlock) {
     }
 }
 
+// Shift_JIS input: a block whose last characters are ASCII (whose forms'
+// stores reach three bytes past them), then more text, into every output
+// size: the room may end the untested steps right after the block.
+TEST(Utf8Streams, NothingPastTheZeroChangesAfterAShiftJisBlock) {
+    const Bytes block = fromHex("88 9F 82 A0 93 FA 96 7B 8C EA 41 83 4A 83 5E 8A BF 8E 9A 42 "
+                                "81 41 88 EA 93 F1 8E 4F 8E 6C 61 62");
+    for (const Bytes &after : {fromHex("63 64 65 66 67 68 69 6A 6B 6C 6D 6E 6F 70 71 72 73 74"),
+                               fromHex("88 9F 88 9F 88 9F 88 9F 88 9F 88 9F 88 9F 88 9F 88 9F"),
+                               fromHex("B1 B2 B3 B4 B5 B6 B7 B8 B9 BA BB BC BD BE BF C0 C1 C2")}) {
+        const Bytes text = block + after;
+        for (int dstSize = CharsetStream::OutputReserve;
+             dstSize <= 3 * static_cast<int>(text.size()) + 8; ++dstSize) {
+            CharsetStreamUtf8Out stream;
+            harness::convert(stream, text, CharsetUtf8, dstSize);
+            ASSERT_FALSE(testing::Test::HasFailure()) << "dstSize " << dstSize;
+        }
+    }
+}
+
 } // namespace

@@ -80,10 +80,22 @@ struct Command {
     tool::Guess guess;
 };
 
+// A file of the test's own, in the current directory: the Windows runtime's
+// tmpfile names its files by a counter in the drive's root, where test
+// processes running side by side under Wine take the same name.
+std::string scratchName() {
+    static std::random_device seed;
+    return "detection-test-" + std::to_string(seed()) + ".tmp";
+}
+
 Command commandOn(const std::string &text) {
     Command command;
     for (const bool guessing : {false, true}) {
-        std::FILE *file = std::tmpfile();
+        const std::string name = scratchName();
+        std::FILE *file = std::fopen(name.c_str(), "w+b");
+        EXPECT_NE(file, nullptr) << name;
+        if (file == nullptr)
+            return command;
         std::fwrite(text.data(), 1, text.size(), file);
         std::rewind(file);
         if (guessing)
@@ -91,6 +103,7 @@ Command commandOn(const std::string &text) {
         else
             EXPECT_TRUE(tool::DetectInput(file, "test", command.detection));
         std::fclose(file);
+        std::remove(name.c_str());
     }
     return command;
 }
