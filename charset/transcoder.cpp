@@ -90,6 +90,19 @@ template <class Decoder> bool AsciiAt(const unsigned char *p, const unsigned cha
         return *p < 0x80;
 }
 
+// Whether a word of ASCII starts at p: worth leaving the fast loop for, as
+// the blocks may take it, where a line end or a space between kanji is not.
+// UTF-16 is taken in either order: a wrong yes costs one turn of the loop.
+template <class Decoder> bool AsciiWordAt(const unsigned char *p, const unsigned char *end) {
+    if (end - p < WordSize)
+        return false;
+    const std::uint64_t word = LoadWord(p);
+    if constexpr (ReadsUtf16<Decoder>)
+        return (word & 0xFF80FF80FF80FF80u) == 0 || (word & 0x80FF80FF80FF80FFu) == 0;
+    else
+        return (word & EveryByte(0x80)) == 0;
+}
+
 // The ASCII at p taken in blocks, where decoder and encoder both pass it as
 // it is (or as UTF-16 units), up to the room for `room` output bytes: the
 // input bytes taken, o moved along.
@@ -226,7 +239,7 @@ template <class Decoder, class Encoder>
                     break;
                 p += unit.length;
                 o += n;
-                if (unit.cp < 0x80 && *p < 0x80)
+                if (unit.cp < 0x80 && AsciiWordAt<Decoder>(p, end))
                     break;
             }
             if (p != from)
