@@ -427,9 +427,9 @@ enum NelkaLineEnds : int { LineEndLf = 1, LineEndCrLf = 2, LineEndCr = 4 };
 /* What DetectEncoding tells of a text. */
 struct NelkaDetection {
     int encoding;  /* a NelkaEncoding: EncodingUnknown for binary data */
-    int ascii;     /* nonzero: 7-bit bytes without escapes, which every
-                      encoding but UTF-16 reads alike (encoding is then
-                      EncodingUtf8) */
+    int ascii;     /* nonzero: 7-bit bytes without an ISO-2022-JP
+                      designation, which every encoding but UTF-16 reads
+                      alike (encoding is then EncodingUtf8) */
     int bomLength; /* bytes of the byte order mark the text opens with */
     int lineEnds;  /* NelkaLineEnds */
 };
