@@ -6,7 +6,9 @@
 A release is a '## [VERSION] - YYYY-MM-DD' heading; its '### Group' headings
 become items of their own, its '- ' items their sub-items, its paragraphs
 items. The entry's date is the release's, at midnight UTC, so the package
-built from one source is the same whenever it is built.
+built from one source is the same whenever it is built; a later release of
+the same day comes a minute after the one before it, as each entry must be
+newer than the last.
 """
 import datetime
 import email.utils
@@ -54,7 +56,7 @@ def plain(text):
     return re.sub(r"\[([^]]+)\]\([^)]+\)", r"\1", text).replace("`", "")
 
 
-def entry(source, version, date, lines, maintainer):
+def entry(source, version, when, lines, maintainer):
     out = [f"{source} ({version}) unstable; urgency=medium", ""]
     for kind, text in paragraphs(lines):
         text = plain(text)
@@ -63,7 +65,6 @@ def entry(source, version, date, lines, maintainer):
         else:
             out += textwrap.wrap(text + (":" if kind == "group" else ""), 79,
                                  initial_indent="  * ", subsequent_indent="    ")
-    when = datetime.datetime.fromisoformat(date).replace(tzinfo=datetime.timezone.utc)
     out += ["", f" -- {maintainer}  {email.utils.format_datetime(when)}", ""]
     return "\n".join(out)
 
@@ -72,7 +73,14 @@ def main():
     changelog, source, maintainer = sys.argv[1:4]
     with open(changelog, encoding="utf-8") as f:
         lines = f.read().splitlines()
-    entries = [entry(source, v, d, body, maintainer) for v, d, body in releases(lines)]
+    found = releases(lines)
+    times, earlier = [], {}
+    for _, date, _ in reversed(found):
+        midnight = datetime.datetime.fromisoformat(date).replace(tzinfo=datetime.timezone.utc)
+        times.append(midnight + datetime.timedelta(minutes=earlier.get(date, 0)))
+        earlier[date] = earlier.get(date, 0) + 1
+    entries = [entry(source, v, when, body, maintainer)
+               for (v, _, body), when in zip(found, reversed(times))]
     if not entries:
         sys.exit(f"{changelog}: no release heading ('## [VERSION] - YYYY-MM-DD')")
     sys.stdout.write("\n".join(entries))
