@@ -12,6 +12,7 @@
 #include "encodings/unicode_decoders.h"
 #include "encodings/unicode_encoders.h"
 #include "kernels/plain_blocks.h"
+#include "kernels/transcoder_blocks.h"
 #include "kernels/utf16_ascii_blocks.h"
 #include "output_space.h"
 
@@ -60,6 +61,10 @@ void CountUnmappable(NelkaProblems &problems, long long at) {
         problems.firstUnmappable = at;
     AddReplacements(problems.unmappable, 1);
 }
+
+// How many input bytes the fast loop takes before it gives block code,
+// which declined the first of them, another try.
+constexpr int BlocksRetry = 64;
 
 template <class Decoder> constexpr bool ReadsUtf16 = std::is_same_v<Decoder, Utf16Decoder>;
 template <class Encoder> constexpr bool WritesUtf16 = std::is_same_v<Encoder, Utf16Encoder>;
@@ -217,6 +222,17 @@ template <class Decoder, class Encoder>
     // Where a unit cannot reach past the input's end.
     const unsigned char *const fastEnd = end - std::min<std::ptrdiff_t>(end - p, LongestUnit);
     while (!heldOnly && !stopped && p < end && o <= last) {
+        if constexpr (PairBlocks<Decoder, Encoder>::Has) {
+            const BlocksTaken taken =
+                PairBlocks<Decoder, Encoder>::Take(decoder, encoder, inMode, out, p,
+                                                   static_cast<int>(end - p), o,
+                                                   static_cast<int>(last - o) + OutputReserve - 1);
+            if (taken.consumed != 0) {
+                p += taken.consumed;
+                o += taken.written;
+                continue;
+            }
+        }
         if (AsciiAt<Decoder>(p, end)) {
             const int room = static_cast<int>(last - o) + 1;
             const int taken =
@@ -229,8 +245,11 @@ template <class Decoder, class Encoder>
         if (p < fastEnd && FastReady(encoder, out)) {
             // The common characters one after another, until one is not, or
             // ASCII comes that blocks may take.
+            // Where the pair has block code, back to it after a few units.
             const unsigned char *const from = p;
-            while (p < fastEnd && o <= last) {
+            const unsigned char *const fastStop =
+                PairBlocks<Decoder, Encoder>::Has ? std::min(fastEnd, p + BlocksRetry) : fastEnd;
+            while (p < fastStop && o <= last) {
                 const Unit unit = decoder.Fast(p, inMode);
                 if (unit.length == 0)
                     break;

@@ -91,6 +91,7 @@ constexpr char32_t X0208Cell(JisMapping mapping, unsigned char first, unsigned c
 class ShiftJisDecoder {
   public:
     explicit constexpr ShiftJisDecoder(JisMapping mapping) : mapping_(mapping) {}
+    constexpr JisMapping Mapping() const { return mapping_; }
 
     // ASCII bytes are themselves, so a run of them passes as it is.
     static constexpr bool AsciiIsItself(unsigned char) { return true; }
@@ -157,6 +158,7 @@ class ShiftJisDecoder {
 class EucJpDecoder {
   public:
     explicit constexpr EucJpDecoder(JisMapping mapping) : mapping_(mapping) {}
+    constexpr JisMapping Mapping() const { return mapping_; }
 
     static constexpr bool AsciiIsItself(unsigned char) { return true; }
 
@@ -237,6 +239,7 @@ class Iso2022JpDecoder {
     constexpr Iso2022JpDecoder(JisMapping mapping, bool jisX0212, bool hankakuKana)
         : mapping_(mapping), x0212_(mapping == JisMapping::Microsoft || jisX0212),
           kana_(mapping == JisMapping::Microsoft || hankakuKana) {}
+    constexpr JisMapping Mapping() const { return mapping_; }
 
     // ASCII in ASCII mode, and JIS X 0208 pairs in JIS X 0208 mode.
     Unit Fast(const unsigned char *p, unsigned char mode) const {

@@ -61,6 +61,7 @@ inline int PutSharedPair(JisMapping mapping, char32_t cp, unsigned char *o, unsi
 class ShiftJisEncoder {
   public:
     explicit constexpr ShiftJisEncoder(JisMapping mapping) : mapping_(mapping) {}
+    constexpr JisMapping Mapping() const { return mapping_; }
     static constexpr char32_t Mark = GetaMarkCodePoint;
     static constexpr bool AsciiIsItself(EncoderState) { return true; }
 
@@ -122,6 +123,7 @@ constexpr EucCode EucCodeOf(JisMapping mapping, char32_t cp) {
 class EucJpEncoder {
   public:
     explicit constexpr EucJpEncoder(JisMapping mapping) : mapping_(mapping) {}
+    constexpr JisMapping Mapping() const { return mapping_; }
     static constexpr char32_t Mark = GetaMarkCodePoint;
     static constexpr bool AsciiIsItself(EncoderState) { return true; }
 
@@ -171,6 +173,7 @@ class Iso2022JpEncoder {
   public:
     constexpr Iso2022JpEncoder(JisMapping mapping, bool jisX0212, bool hankakuKana)
         : mapping_(mapping), x0212_(jisX0212), kana_(hankakuKana) {}
+    constexpr JisMapping Mapping() const { return mapping_; }
     // What goes in the mode it is in: ASCII in ASCII mode, code page 932's
     // JIS X 0208 characters (PutSharedPair) in JIS X 0208 mode.
     int Fast(char32_t cp, unsigned char *o, EncoderState state) const {
