@@ -14,6 +14,8 @@
 #include "encodings/unicode_decoders.h"
 #include "encodings/unicode_encoders.h"
 #include "encodings/utf8.h"
+#include "kernels/dispatch.h"
+#include "kernels/jis_to_unicode_avx512.h"
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
 
@@ -23,41 +25,39 @@
 
 namespace nelkaconv {
 
-// A character read from the bytes at p, of which `have` are there: its code
-// point in the low 16 bits and its length above them, or 0 for one a
-// stretch does not take. Never called on ASCII.
-constexpr int ReadLengthShift = 16;
-
+// A character read from the bytes at p, of which `have` are there: its
+// length, its code point in cp; 0 for one a stretch does not take. Never
+// called on ASCII. Each length is a constant of its branch, so that where
+// the next character starts never waits for a table load.
 struct EucJpReader {
-    const X0208Table &cells;
+    const X0208Table *cells;
 
-    std::uint32_t operator()(const unsigned char *p, int have) const {
+    int operator()(const unsigned char *p, int have, std::uint32_t &cp) const {
         if (have < 2)
             return 0;
         const unsigned row = p[0] - 0xA1u, cell = p[1] - 0xA1u;
         if (row < JisCells && cell < JisCells) {
-            const std::uint32_t cp = cells[row][cell];
-            return cp != 0 ? cp | 2u << ReadLengthShift : 0;
+            cp = (*cells)[row][cell];
+            return cp != 0 ? 2 : 0;
         }
         constexpr unsigned HalfWidthKanaCount = 0xDF - 0xA1 + 1;
-        if (p[0] == EucSs2 && cell < HalfWidthKanaCount)
-            return (HalfWidthKanaFirst + cell) | 2u << ReadLengthShift;
-        return 0;
+        cp = HalfWidthKanaFirst + cell;
+        return p[0] == EucSs2 && cell < HalfWidthKanaCount ? 2 : 0;
     }
 };
 
 // Code page 932: every byte from 0x80 that is no lead byte is a character.
 struct Cp932Reader {
-    std::uint32_t operator()(const unsigned char *p, int have) const {
+    int operator()(const unsigned char *p, int have, std::uint32_t &cp) const {
         const unsigned char b = p[0];
         if (!IsLeadByte(b)) {
-            const std::uint32_t cp = DecodeSingle(b);
-            return cp != 0 ? cp | 1u << ReadLengthShift : 0;
+            cp = DecodeSingle(b);
+            return cp != 0 ? 1 : 0;
         }
         if (have < 2)
             return 0;
-        const std::uint32_t cp = DecodePair(b, p[1]);
-        return cp != 0 ? cp | 2u << ReadLengthShift : 0;
+        cp = DecodePair(b, p[1]);
+        return cp != 0 ? 2 : 0;
     }
 };
 
@@ -104,7 +104,7 @@ struct Utf8Writer {
 // The stretch at p. It declines a block of ASCII at its start, and stops
 // before one later.
 template <class Writer, class Reader>
-BlocksTaken TakeJisToUnicode(const Reader &read, const unsigned char *p, int n, unsigned char *o,
+BlocksTaken TakeJisToUnicode(const Reader read, const unsigned char *p, int n, unsigned char *o,
                              int room) {
     if (n >= BlockSize && AllAscii::Portable(p))
         return {0, 0};
@@ -122,30 +122,53 @@ BlocksTaken TakeJisToUnicode(const Reader &read, const unsigned char *p, int n, 
             i += WordSize;
             continue;
         }
-        const std::uint32_t c = read(p + i, WordSize);
-        if (c == 0)
+        std::uint32_t cp = 0;
+        const int length = read(p + i, WordSize, cp);
+        if (length == 0)
             return {i, w};
-        w += Writer::PutFast(c & 0xFFFF, o + w);
-        i += static_cast<int>(c >> ReadLengthShift);
+        w += Writer::PutFast(cp, o + w);
+        i += length;
     }
     // The last bytes, each write held to the room.
     while (i < n && room - w >= Writer::Most) {
-        const std::uint32_t c = p[i] < 0x80 ? p[i] | 1u << ReadLengthShift : read(p + i, n - i);
-        if (c == 0)
+        std::uint32_t cp = p[i];
+        const int length = cp < 0x80 ? 1 : read(p + i, n - i, cp);
+        if (length == 0)
             break;
-        w += Writer::Put(c & 0xFFFF, o + w);
-        i += static_cast<int>(c >> ReadLengthShift);
+        w += Writer::Put(cp, o + w);
+        i += length;
     }
     return {i, w};
 }
 
-template <class Reader>
-BlocksTaken TakeJisToUtf16(const Reader &read, const Utf16Encoder &encoder, EncoderState out,
-                           const unsigned char *p, int n, unsigned char *o, int room) {
+// The stretch on the path: on the AVX-512 path its whole windows first.
+template <bool Euc, UnicodeForm Form, class Writer, class Reader>
+BlocksTaken TakeOnPath(const Reader read, JisMapping mapping, const unsigned char *p, int n,
+                       unsigned char *o, int room) {
+    int taken = 0, written = 0;
+#if defined(NELKACONV_AVX512)
+    if (OnAvx512()) {
+        unsigned char *to = o;
+        taken = avx512::JisToUnicodeBlocks::Take<Euc, Form>(p, n, to, room, mapping);
+        written = static_cast<int>(to - o);
+    }
+#endif
+    const BlocksTaken rest =
+        TakeJisToUnicode<Writer>(read, p + taken, n - taken, o + written, room - written);
+    return {taken + rest.consumed, written + rest.written};
+}
+
+template <bool Euc, class Reader>
+BlocksTaken TakeJisToUtf16(const Reader read, JisMapping mapping, const Utf16Encoder &encoder,
+                           EncoderState out, const unsigned char *p, int n, unsigned char *o,
+                           int room) {
     if (!encoder.Ready(out))
         return {0, 0};
-    return encoder.BigEndian() ? TakeJisToUnicode<Utf16Writer<true>>(read, p, n, o, room)
-                               : TakeJisToUnicode<Utf16Writer<false>>(read, p, n, o, room);
+    return encoder.BigEndian()
+               ? TakeOnPath<Euc, UnicodeForm::Utf16BigEndian, Utf16Writer<true>>(read, mapping, p,
+                                                                                 n, o, room)
+               : TakeOnPath<Euc, UnicodeForm::Utf16LittleEndian, Utf16Writer<false>>(read, mapping,
+                                                                                     p, n, o, room);
 }
 
 inline const X0208Table &CellsOf(JisMapping mapping) {
@@ -158,7 +181,8 @@ template <> struct PairBlocks<EucJpDecoder, Utf8Encoder> {
     static BlocksTaken Take(const EucJpDecoder &decoder, const Utf8Encoder &, unsigned char &,
                             EncoderState, const unsigned char *p, int n, unsigned char *o,
                             int room) {
-        return TakeJisToUnicode<Utf8Writer>(EucJpReader{CellsOf(decoder.Mapping())}, p, n, o, room);
+        return TakeOnPath<true, UnicodeForm::Utf8, Utf8Writer>(
+            EucJpReader{&CellsOf(decoder.Mapping())}, decoder.Mapping(), p, n, o, room);
     }
 };
 
@@ -167,7 +191,8 @@ template <> struct PairBlocks<EucJpDecoder, Utf16Encoder> {
     static BlocksTaken Take(const EucJpDecoder &decoder, const Utf16Encoder &encoder,
                             unsigned char &, EncoderState out, const unsigned char *p, int n,
                             unsigned char *o, int room) {
-        return TakeJisToUtf16(EucJpReader{CellsOf(decoder.Mapping())}, encoder, out, p, n, o, room);
+        return TakeJisToUtf16<true>(EucJpReader{&CellsOf(decoder.Mapping())}, decoder.Mapping(),
+                                    encoder, out, p, n, o, room);
     }
 };
 
@@ -180,7 +205,7 @@ template <> struct PairBlocks<ShiftJisDecoder, Utf16Encoder> {
                             unsigned char *o, int room) {
         if (decoder.Mapping() != JisMapping::Microsoft)
             return {0, 0};
-        return TakeJisToUtf16(Cp932Reader{}, encoder, out, p, n, o, room);
+        return TakeJisToUtf16<false>(Cp932Reader{}, decoder.Mapping(), encoder, out, p, n, o, room);
     }
 };
 
