@@ -61,6 +61,28 @@ alignas(64) inline constexpr std::array<std::uint16_t, (Cp932LeadBytes + 1) * 25
         return units;
     }();
 
+// Hiragana and katakana (JIS X 0208 rows 4 and 5) follow their bytes, so
+// they take an add, not a gather: row 4 is U+3041 on, row 5 U+30A1 on; in
+// code page 932, 82 9F on and 83 40 on (83 7F left out).
+constexpr int HiraganaCells = 83, KatakanaCells = 86;
+constexpr bool KanaRowsFollowTheirBytes = [] {
+    for (char32_t cell = 1; cell <= KatakanaCells; ++cell) {
+        const bool hiragana = cell <= HiraganaCells;
+        for (const X0208Table *cells :
+             {&X0208Cells<JisMapping::Microsoft>, &X0208Cells<JisMapping::Jis>})
+            if ((hiragana && (*cells)[3][cell - 1] != 0x3040 + cell) ||
+                (*cells)[4][cell - 1] != 0x30A0 + cell)
+                return false;
+        if (hiragana && DecodePair(0x82, static_cast<unsigned char>(0x9E + cell)) != 0x3040 + cell)
+            return false;
+        const char32_t trail = 0x3F + cell + (cell > 0x3F ? 1 : 0);
+        if (DecodePair(0x83, static_cast<unsigned char>(trail)) != 0x30A0 + cell)
+            return false;
+    }
+    return true;
+}();
+static_assert(KanaRowsFollowTheirBytes);
+
 struct JisToUnicodeBlocks {
     // A window reads 65 bytes (a pair may start in its last) and writes up
     // to 64 characters.
@@ -81,6 +103,24 @@ struct JisToUnicodeBlocks {
         int i = 0;
         unsigned char *const start = o;
         while (n - i >= Reads && room - (o - start) >= most) {
+            // A window of ASCII: UTF-8's ASCII blocks copy it faster; for
+            // UTF-16 it is widened here.
+            const __m512i bytes = _mm512_loadu_si512(p + i);
+            if (_mm512_movepi8_mask(bytes) == 0) {
+                if constexpr (Form == UnicodeForm::Utf8) {
+                    break;
+                } else {
+                    for (int h = 0; h < 2; ++h) {
+                        const __m512i units = _mm512_cvtepu8_epi16(halfOf(bytes, h));
+                        _mm512_storeu_si512(o + 64 * h, Form == UnicodeForm::Utf16BigEndian
+                                                            ? _mm512_shldi_epi16(units, units, 8)
+                                                            : units);
+                    }
+                    i += 64;
+                    o += 128;
+                    continue;
+                }
+            }
             const Units u = Euc ? EucWindow(p + i, table) : Cp932Window(p + i);
             o += Form == UnicodeForm::Utf8 ? PutUtf8(u, o)
                                            : PutUtf16(u, o, Form == UnicodeForm::Utf16BigEndian);
@@ -217,6 +257,41 @@ struct JisToUnicodeBlocks {
         return _mm512_mask_mov_epi16(single, leads, pair);
     }
 
+    // The lanes of pairs of rows 4 and 5 (KanaRowsFollowTheirBytes), their
+    // units put in units.
+    template <bool Euc>
+    NELKACONV_AVX512_CODE static __mmask32 kanaRows(__m512i first, __m512i second, __m512i &units) {
+        if constexpr (Euc) {
+            const __mmask32 hiragana = is16(first, 0xA4) & in16(second, 0xA1, 0xA0 + HiraganaCells);
+            const __mmask32 katakana = is16(first, 0xA5) & in16(second, 0xA1, 0xA0 + KatakanaCells);
+            units =
+                _mm512_mask_add_epi16(units, hiragana, second, _mm512_set1_epi16(0x3040 - 0xA0));
+            units =
+                _mm512_mask_add_epi16(units, katakana, second, _mm512_set1_epi16(0x30A0 - 0xA0));
+            return hiragana | katakana;
+        } else {
+            const __mmask32 hiragana = is16(first, 0x82) & in16(second, 0x9F, 0x9E + HiraganaCells);
+            const __mmask32 katakana =
+                is16(first, 0x83) & in16(second, 0x40, 0x40 + KatakanaCells) & ~is16(second, 0x7F);
+            units =
+                _mm512_mask_add_epi16(units, hiragana, second, _mm512_set1_epi16(0x3040 - 0x9E));
+            // A cell from 0x40 on is one byte further, past 0x7F.
+            const __m512i past =
+                _mm512_maskz_mov_epi16(in16(second, 0x80, 0xFF), _mm512_set1_epi16(1));
+            units = _mm512_mask_sub_epi16(
+                units, katakana, _mm512_add_epi16(second, _mm512_set1_epi16(0x30A0 - 0x3F)), past);
+            return hiragana | katakana;
+        }
+    }
+    NELKACONV_AVX512_CODE static __mmask32 is16(__m512i v, int b) {
+        return _mm512_cmpeq_epi16_mask(v, _mm512_set1_epi16(static_cast<short>(b)));
+    }
+    NELKACONV_AVX512_CODE static __mmask32 in16(__m512i v, int lo, int hi) {
+        return _mm512_cmple_epu16_mask(
+            _mm512_sub_epi16(v, _mm512_set1_epi16(static_cast<short>(lo))),
+            _mm512_set1_epi16(static_cast<short>(hi - lo)));
+    }
+
     // The units of the characters that start at `starts`: ASCII (by the
     // mask of bytes below 0x80) its byte, a half-width katakana (`kana`, at
     // the character's start) 0xFF61 on from 0xA1 (its second byte in
@@ -239,10 +314,12 @@ struct JisToUnicodeBlocks {
             const __m512i seconds = _mm512_cvtepu8_epi16(halfOf(second, h));
             const auto asciiHalf = static_cast<__mmask32>(asciiChars >> (32 * h));
             const auto kanaHalf = static_cast<__mmask32>(kanaChars >> (32 * h));
-            const auto tabled = static_cast<__mmask32>(valid & ~asciiHalf & ~kanaHalf);
+            auto tabled = static_cast<__mmask32>(valid & ~asciiHalf & ~kanaHalf);
             __m512i units = _mm512_mask_add_epi16(
                 firsts, kanaHalf, Euc ? seconds : firsts,
                 _mm512_set1_epi16(static_cast<short>(HalfWidthKanaFirst - 0xA1)));
+            const __mmask32 added = tabled & kanaRows<Euc>(firsts, seconds, units);
+            tabled &= ~added;
             if (tabled != 0) {
                 const __m512i index =
                     Euc ? eucIndex(firsts, seconds)
