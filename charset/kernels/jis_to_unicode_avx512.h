@@ -15,6 +15,7 @@
 #define NELKACONV_KERNELS_JIS_TO_UNICODE_AVX512_H
 
 #include "encodings/cp932.h"
+#include "encodings/jis_unicode_units.h"
 #include "encodings/unicode_decoders.h"
 #include "kernels/dispatch.h"
 #include "kernels/pair_starts.h"
@@ -35,31 +36,6 @@ enum class UnicodeForm : unsigned char { Utf16LittleEndian, Utf16BigEndian, Utf8
 #include <cstdint>
 
 namespace nelkaconv::avx512 {
-
-// Each table holds one unit more than it indexes: a gather loads four bytes
-// at a unit's index.
-template <JisMapping Mapping>
-alignas(64) inline constexpr std::array<std::uint16_t, JisCells * JisCells + 1> X0208Units = [] {
-    std::array<std::uint16_t, JisCells * JisCells + 1> units{};
-    for (int row = 0; row < JisCells; ++row)
-        for (int cell = 0; cell < JisCells; ++cell)
-            units[row * JisCells + cell] = X0208Cells<Mapping>[row][cell];
-    return units;
-}();
-
-// Code page 932's pairs, a row of 256 second bytes for each lead byte, then
-// its single bytes.
-constexpr int Cp932SinglesRow = Cp932LeadBytes;
-alignas(64) inline constexpr std::array<std::uint16_t, (Cp932LeadBytes + 1) * 256 + 1> Cp932Units =
-    [] {
-        std::array<std::uint16_t, (Cp932LeadBytes + 1) * 256 + 1> units{};
-        for (int row = 0; row < Cp932LeadBytes; ++row)
-            for (int b = 0; b < 256; ++b)
-                units[row * 256 + b] = Cp932Pairs[row][b];
-        for (int b = 0; b < 256; ++b)
-            units[Cp932SinglesRow * 256 + b] = Cp932Singles[b];
-        return units;
-    }();
 
 // Hiragana and katakana (JIS X 0208 rows 4 and 5) follow their bytes, so
 // they take an add, not a gather: row 4 is U+3041 on, row 5 U+30A1 on; in
@@ -97,8 +73,8 @@ struct JisToUnicodeBlocks {
     NELKACONV_AVX512_CODE static int Take(const unsigned char *p, int n, unsigned char *&o,
                                           int room, JisMapping mapping) {
         const std::uint16_t *const table = mapping == JisMapping::Microsoft
-                                               ? X0208Units<JisMapping::Microsoft>.data()
-                                               : X0208Units<JisMapping::Jis>.data();
+                                               ? EucJpUnits<JisMapping::Microsoft>.data()
+                                               : EucJpUnits<JisMapping::Jis>.data();
         constexpr int most = Form == UnicodeForm::Utf8 ? MostUtf8 : MostUtf16;
         int i = 0;
         unsigned char *const start = o;
@@ -235,7 +211,7 @@ struct JisToUnicodeBlocks {
         return count <= 0 ? 0 : count >= 32 ? ~__mmask32{0} : (__mmask32{1} << count) - 1;
     }
 
-    // The index of a pair in X0208Units.
+    // The index of a pair in EucJpUnits.
     NELKACONV_AVX512_CODE static __m512i eucIndex(__m512i first, __m512i second) {
         const __m512i base = _mm512_set1_epi16(0xA1);
         return _mm512_add_epi16(
@@ -253,7 +229,7 @@ struct JisToUnicodeBlocks {
             _mm512_maskz_mov_epi16(_mm512_cmpge_epu16_mask(first, _mm512_set1_epi16(0xA0)),
                                    _mm512_set1_epi16(0x40)));
         const __m512i pair = _mm512_or_si512(_mm512_slli_epi16(row, 8), second);
-        const __m512i single = _mm512_add_epi16(first, _mm512_set1_epi16(Cp932SinglesRow * 256));
+        const __m512i single = _mm512_add_epi16(first, _mm512_set1_epi16(Cp932SingleUnits));
         return _mm512_mask_mov_epi16(single, leads, pair);
     }
 
