@@ -213,10 +213,10 @@ struct JisToUnicodeBlocks {
 
     // The index of a pair in EucJpUnits.
     NELKACONV_AVX512_CODE static __m512i eucIndex(__m512i first, __m512i second) {
-        const __m512i base = _mm512_set1_epi16(0xA1);
         return _mm512_add_epi16(
-            _mm512_mullo_epi16(_mm512_sub_epi16(first, base), _mm512_set1_epi16(JisCells)),
-            _mm512_sub_epi16(second, base));
+            _mm512_mullo_epi16(_mm512_sub_epi16(first, _mm512_set1_epi16(EucSs2)),
+                               _mm512_set1_epi16(JisCells)),
+            _mm512_sub_epi16(second, _mm512_set1_epi16(0xA1)));
     }
 
     // The index of a pair (on the lanes of leads) or a single byte in

@@ -117,25 +117,24 @@ inline std::uint64_t WindowBytesIn(const unsigned char *p, unsigned char lo, uns
     return mask;
 }
 
-// A window's characters, where its pairs start, in EUC-JP: every byte from
-// 0x80 starts a pair or ends one.
+// A window's characters in EUC-JP: every byte from 0x80 starts a pair or
+// ends one, and bad holds the pairs that are neither JIS X 0208 bytes nor
+// a half-width katakana after SS2.
 struct EucJpWindow {
     const std::uint16_t *units;
 
-    std::uint64_t Leads(const unsigned char *p, std::uint64_t high) const {
-        (void)p;
-        return PairStarts(high);
+    std::uint64_t Leads(const unsigned char *p, std::uint64_t high, std::uint64_t &bad) const {
+        const std::uint64_t leads = PairStarts(high);
+        const std::uint64_t pairs = WindowBytesIn(p, 0xA1, 0xFE) & WindowBytesIn(p + 1, 0xA1, 0xFE);
+        const std::uint64_t kana =
+            WindowBytesIn(p, EucSs2, EucSs2) & WindowBytesIn(p + 1, 0xA1, 0xDF);
+        bad = leads & ~(pairs | kana);
+        return leads;
     }
     // The unit of the character at p, or -1 to stop before it.
     std::int32_t Unit(const unsigned char *p, bool lead) const {
-        const unsigned row = p[0] - 0xA1u, cell = p[1] - 0xA1u;
-        const bool pair = (row < JisCells) & (cell < JisCells);
-        const bool kana = (p[0] == EucSs2) & (cell < HalfWidthKanaCount);
-        if (lead & !(pair | kana))
-            return -1;
-        const unsigned index = pair   ? row * JisCells + cell
-                               : kana ? EucKanaUnits + cell
-                                      : EucAsciiUnits + p[0];
+        const unsigned index =
+            lead ? (p[0] - EucSs2) * JisCells + p[1] - 0xA1u : EucAsciiUnits + p[0];
         const std::uint16_t unit = units[index];
         return lead & (unit == 0) ? -1 : unit;
     }
@@ -143,7 +142,8 @@ struct EucJpWindow {
 
 // In code page 932 by its lead bytes; every other byte is a character.
 struct Cp932Window {
-    std::uint64_t Leads(const unsigned char *p, std::uint64_t) const {
+    std::uint64_t Leads(const unsigned char *p, std::uint64_t, std::uint64_t &bad) const {
+        bad = 0;
         return PairStarts(WindowBytesIn(p, 0x81, 0x9F) | WindowBytesIn(p, 0xE0, 0xFC));
     }
     std::int32_t Unit(const unsigned char *p, bool lead) const {
@@ -165,14 +165,19 @@ BlocksTaken TakeJisToUnicode(const Window window, const Reader read, const unsig
         const std::uint64_t high = WindowBytesIn(at, 0x80, 0xFF);
         if (high == 0)
             return {i, w};
-        const std::uint64_t leads = window.Leads(at, high);
-        for (std::uint64_t starts = ~(leads << 1); starts != 0; starts &= starts - 1) {
+        std::uint64_t bad = 0;
+        const std::uint64_t leads = window.Leads(at, high, bad);
+        // The characters before the first bad pair.
+        for (std::uint64_t starts = ~(leads << 1) & ((bad & (0 - bad)) - 1); starts != 0;
+             starts &= starts - 1) {
             const int k = std::countr_zero(starts);
             const std::int32_t unit = window.Unit(at + k, (leads >> k & 1) != 0);
             if (unit < 0)
                 return {i + k, w};
             w += Writer::PutFast(static_cast<std::uint32_t>(unit), o + w);
         }
+        if (bad != 0)
+            return {i + std::countr_zero(bad), w};
         i += WindowBytes + static_cast<int>(leads >> (WindowBytes - 1));
     }
     while (i < n && room - w >= Writer::Most) {
