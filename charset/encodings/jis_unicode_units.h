@@ -3,7 +3,7 @@
 // - EucJpUnits<Mapping>: the pairs at (first byte - SS2) * 94 + second byte
 //   - 0xA1: the half-width katakana after SS2, then rows of 0 for the bytes
 //   up to 0xA0, then JIS X 0208 row by row (X0208Cells, 0 for no
-//   character); then ASCII, at EucAsciiUnits + the byte;
+//   character);
 // - Cp932Units: code page 932's pairs, a row of 256 second bytes for each
 //   lead byte (RowOf; DecodePair, 0 for no character), then its single
 //   bytes at Cp932SingleUnits + the byte (DecodeSingle).
@@ -22,19 +22,17 @@ namespace nelkaconv {
 
 constexpr int HalfWidthKanaCount = 0xDF - 0xA1 + 1;
 constexpr int EucX0208Units = (0xA1 - EucSs2) * JisCells;
-constexpr int EucAsciiUnits = EucX0208Units + JisCells * JisCells;
+constexpr int EucPairUnits = EucX0208Units + JisCells * JisCells;
 constexpr int Cp932SingleUnits = Cp932LeadBytes * 256;
 
 template <JisMapping Mapping>
-alignas(64) inline constexpr std::array<std::uint16_t, EucAsciiUnits + 0x80 + 1> EucJpUnits = [] {
-    std::array<std::uint16_t, EucAsciiUnits + 0x80 + 1> units{};
+alignas(64) inline constexpr std::array<std::uint16_t, EucPairUnits + 1> EucJpUnits = [] {
+    std::array<std::uint16_t, EucPairUnits + 1> units{};
     for (int k = 0; k < HalfWidthKanaCount; ++k)
         units[k] = static_cast<std::uint16_t>(HalfWidthKanaFirst + k);
     for (int row = 0; row < JisCells; ++row)
         for (int cell = 0; cell < JisCells; ++cell)
             units[EucX0208Units + row * JisCells + cell] = X0208Cells<Mapping>[row][cell];
-    for (int b = 0; b < 0x80; ++b)
-        units[EucAsciiUnits + b] = static_cast<std::uint16_t>(b);
     return units;
 }();
 

@@ -1,14 +1,18 @@
 // EUC-JP into UTF-8 and UTF-16, and code page 932 into UTF-16, a stretch at a
-// time for CharsetTranscoder, a window of 64 bytes after another: the masks
-// of the window's bytes (by SSE2, or byte by byte) find where its pairs
-// start (kernels/pair_starts.h), and each character is then one load from a
-// table of units (encodings/jis_unicode_units.h) at an index made of its
-// bytes without a branch, written straight to its output; the next
-// character's place comes from the mask, never from a load. A stretch ends
-// before the first unit it does not take (a lead byte without its trail, a
-// pair without a character, SS3 and the bytes EUC-JP gives no character
-// alone), and at a window of ASCII, which the ASCII blocks take faster. The
-// last bytes, fewer than a window, go a character at a time.
+// time for CharsetTranscoder, with no step between one character and the
+// next. EUC-JP goes a character at a time: ASCII a word at a time where it
+// comes in words, a pair one load from the table of its code points, each
+// length a constant of its branch (as its lead byte says), so that where
+// the next character starts never waits for a load. Code page 932, whose
+// trail bytes may look like anything, goes a window of 64 bytes at a time:
+// the masks of the window's bytes (by SSE2, or byte by byte) find where its
+// pairs start (kernels/pair_starts.h), and each character is one load from
+// a table of units (encodings/jis_unicode_units.h) at an index made of its
+// bytes. A stretch ends before the first unit it does not take (a lead
+// byte without its trail, a pair without a character, SS3 and the bytes
+// EUC-JP gives no character alone), and at ASCII long enough for the ASCII
+// blocks, which take it faster. The last bytes, fewer than a window or a
+// word, go a character at a time, each write held to the room.
 #ifndef NELKACONV_KERNELS_JIS_TO_UNICODE_BLOCKS_H
 #define NELKACONV_KERNELS_JIS_TO_UNICODE_BLOCKS_H
 
@@ -65,8 +69,10 @@ struct Cp932Reader {
     }
 };
 
-// UTF-16 units in one order. Window is the most a window writes.
+// UTF-16 units in one order. Slack is the most a turn of the character
+// loop writes (a word of ASCII, widened), Window the most a window writes.
 template <bool BigEndian> struct Utf16Writer {
+    static constexpr int Slack = 2 * WordSize;
     static constexpr int Window = 2 * 64;
     static constexpr int Most = 2;
 
@@ -76,23 +82,33 @@ template <bool BigEndian> struct Utf16Writer {
         return 2;
     }
     static int PutFast(std::uint32_t u, unsigned char *o) { return Put(u, o); }
+    static int PutWord(const unsigned char *p, unsigned char *o) {
+        for (int k = 0; k < WordSize; ++k)
+            Put(p[k], o + 2 * k);
+        return 2 * WordSize;
+    }
 };
 
 struct Utf8Writer {
+    static constexpr int Slack = WordSize;
     static constexpr int Window = 3 * 64 + 1;
     static constexpr int Most = 3;
 
     static int Put(std::uint32_t cp, unsigned char *o) { return PutUtf8(cp, o); }
-    // Every form in one store of four bytes, without a branch: the bytes
-    // past the form are scratch that the next character overwrites.
+    // Three bytes in one store of four, the fourth scratch that the next
+    // character overwrites. (A form chosen by masks instead of branches
+    // makes where the next one goes wait for this one's table load.)
     static int PutFast(std::uint32_t cp, unsigned char *o) {
-        if constexpr (std::endian::native != std::endian::little)
+        if (std::endian::native != std::endian::little || cp < 0x800)
             return PutUtf8(cp, o);
-        const std::uint32_t two = 0x80C0 | cp >> 6 | (cp & 0x3F) << 8;
-        const std::uint32_t three = 0x8080E0 | cp >> 12 | (cp << 2 & 0x3F00) | (cp & 0x3F) << 16;
-        const std::uint32_t form = cp < 0x80 ? cp : cp < 0x800 ? two : three;
+        const std::uint32_t form =
+            (0xE0 | cp >> 12) | (0x80 | (cp >> 6 & 0x3F)) << 8 | (0x80 | (cp & 0x3F)) << 16;
         std::memcpy(o, &form, sizeof form);
-        return 1 + (cp >= 0x80 ? 1 : 0) + (cp >= 0x800 ? 1 : 0);
+        return 3;
+    }
+    static int PutWord(const unsigned char *p, unsigned char *o) {
+        std::memcpy(o, p, WordSize);
+        return WordSize;
     }
 };
 
@@ -117,36 +133,13 @@ inline std::uint64_t WindowBytesIn(const unsigned char *p, unsigned char lo, uns
     return mask;
 }
 
-// A window's characters in EUC-JP: every byte from 0x80 starts a pair or
-// ends one, and bad holds the pairs that are neither JIS X 0208 bytes nor
-// a half-width katakana after SS2.
-struct EucJpWindow {
-    const std::uint16_t *units;
-
-    std::uint64_t Leads(const unsigned char *p, std::uint64_t high, std::uint64_t &bad) const {
-        const std::uint64_t leads = PairStarts(high);
-        const std::uint64_t pairs = WindowBytesIn(p, 0xA1, 0xFE) & WindowBytesIn(p + 1, 0xA1, 0xFE);
-        const std::uint64_t kana =
-            WindowBytesIn(p, EucSs2, EucSs2) & WindowBytesIn(p + 1, 0xA1, 0xDF);
-        bad = leads & ~(pairs | kana);
-        return leads;
-    }
-    // The unit of the character at p, or -1 to stop before it.
-    std::int32_t Unit(const unsigned char *p, bool lead) const {
-        const unsigned index =
-            lead ? (p[0] - EucSs2) * JisCells + p[1] - 0xA1u : EucAsciiUnits + p[0];
-        const std::uint16_t unit = units[index];
-        return lead & (unit == 0) ? -1 : unit;
-    }
-};
-
 // In code page 932 by its lead bytes; every other byte is a character.
 struct Cp932Window {
-    std::uint64_t Leads(const unsigned char *p, std::uint64_t, std::uint64_t &bad) const {
-        bad = 0;
+    static std::uint64_t Leads(const unsigned char *p) {
         return PairStarts(WindowBytesIn(p, 0x81, 0x9F) | WindowBytesIn(p, 0xE0, 0xFC));
     }
-    std::int32_t Unit(const unsigned char *p, bool lead) const {
+    // The unit of the character at p, or -1 to stop before it.
+    static std::int32_t Unit(const unsigned char *p, bool lead) {
         const unsigned b = p[0];
         const unsigned index =
             lead ? (b - (b < 0xA0 ? 0x81u : 0xC1u)) * 256 + p[1] : Cp932SingleUnits + b;
@@ -155,31 +148,10 @@ struct Cp932Window {
     }
 };
 
-// The stretch at p: whole windows, then the last bytes.
-template <class Writer, class Window, class Reader>
-BlocksTaken TakeJisToUnicode(const Window window, const Reader read, const unsigned char *p, int n,
-                             unsigned char *o, int room) {
-    int i = 0, w = 0;
-    while (n - i >= WindowReads && room - w >= Writer::Window) {
-        const unsigned char *const at = p + i;
-        const std::uint64_t high = WindowBytesIn(at, 0x80, 0xFF);
-        if (high == 0)
-            return {i, w};
-        std::uint64_t bad = 0;
-        const std::uint64_t leads = window.Leads(at, high, bad);
-        // The characters before the first bad pair.
-        for (std::uint64_t starts = ~(leads << 1) & ((bad & (0 - bad)) - 1); starts != 0;
-             starts &= starts - 1) {
-            const int k = std::countr_zero(starts);
-            const std::int32_t unit = window.Unit(at + k, (leads >> k & 1) != 0);
-            if (unit < 0)
-                return {i + k, w};
-            w += Writer::PutFast(static_cast<std::uint32_t>(unit), o + w);
-        }
-        if (bad != 0)
-            return {i + std::countr_zero(bad), w};
-        i += WindowBytes + static_cast<int>(leads >> (WindowBytes - 1));
-    }
+// The last bytes from p[i] on, a character at a time.
+template <class Writer, class Reader>
+BlocksTaken TakeLastBytes(const Reader read, const unsigned char *p, int i, int n, unsigned char *o,
+                          int w, int room) {
     while (i < n && room - w >= Writer::Most) {
         std::uint32_t cp = p[i];
         const int length = cp < 0x80 ? 1 : read(p + i, n - i, cp);
@@ -191,11 +163,65 @@ BlocksTaken TakeJisToUnicode(const Window window, const Reader read, const unsig
     return {i, w};
 }
 
+// The stretch at p a character at a time. It declines a block of ASCII at
+// its start, and stops before one later.
+template <class Writer, class Reader>
+BlocksTaken TakeByCharacter(const Reader read, const unsigned char *p, int n, unsigned char *o,
+                            int room) {
+    if (n >= BlockSize && AllAscii::Portable(p))
+        return {0, 0};
+    int i = 0, w = 0;
+    while (n - i >= WordSize && room - w >= Writer::Slack) {
+        if (p[i] < 0x80) {
+            if ((LoadWord(p + i) & EveryByte(0x80)) != 0) {
+                w += Writer::Put(p[i], o + w);
+                ++i;
+                continue;
+            }
+            if (n - i >= BlockSize && AllAscii::Portable(p + i))
+                return {i, w};
+            w += Writer::PutWord(p + i, o + w);
+            i += WordSize;
+            continue;
+        }
+        std::uint32_t cp = 0;
+        const int length = read(p + i, WordSize, cp);
+        if (length == 0)
+            return {i, w};
+        w += Writer::PutFast(cp, o + w);
+        i += length;
+    }
+    return TakeLastBytes<Writer>(read, p, i, n, o, w, room);
+}
+
+// The stretch at p in windows, then its last bytes; a window of ASCII ends
+// it.
+template <class Writer, class Window, class Reader>
+BlocksTaken TakeByWindow(const Reader read, const unsigned char *p, int n, unsigned char *o,
+                         int room) {
+    int i = 0, w = 0;
+    while (n - i >= WindowReads && room - w >= Writer::Window) {
+        const unsigned char *const at = p + i;
+        if (WindowBytesIn(at, 0x80, 0xFF) == 0)
+            return {i, w};
+        const std::uint64_t leads = Window::Leads(at);
+        for (std::uint64_t starts = ~(leads << 1); starts != 0; starts &= starts - 1) {
+            const int k = std::countr_zero(starts);
+            const std::int32_t unit = Window::Unit(at + k, (leads >> k & 1) != 0);
+            if (unit < 0)
+                return {i + k, w};
+            w += Writer::PutFast(static_cast<std::uint32_t>(unit), o + w);
+        }
+        i += WindowBytes + static_cast<int>(leads >> (WindowBytes - 1));
+    }
+    return TakeLastBytes<Writer>(read, p, i, n, o, w, room);
+}
+
 // The stretch on the path: on the AVX-512 path its windows of that form
 // first.
-template <bool Euc, UnicodeForm Form, class Writer, class Window, class Reader>
-BlocksTaken TakeOnPath(const Window window, const Reader read, JisMapping mapping,
-                       const unsigned char *p, int n, unsigned char *o, int room) {
+template <bool Euc, UnicodeForm Form, class Writer, class Reader>
+BlocksTaken TakeOnPath(const Reader read, JisMapping mapping, const unsigned char *p, int n,
+                       unsigned char *o, int room) {
     int taken = 0, written = 0;
 #if defined(NELKACONV_AVX512)
     if (OnAvx512()) {
@@ -206,27 +232,26 @@ BlocksTaken TakeOnPath(const Window window, const Reader read, JisMapping mappin
 #else
     (void)mapping;
 #endif
-    const BlocksTaken rest =
-        TakeJisToUnicode<Writer>(window, read, p + taken, n - taken, o + written, room - written);
+    BlocksTaken rest;
+    if constexpr (Euc)
+        rest = TakeByCharacter<Writer>(read, p + taken, n - taken, o + written, room - written);
+    else
+        rest = TakeByWindow<Writer, Cp932Window>(read, p + taken, n - taken, o + written,
+                                                 room - written);
     return {taken + rest.consumed, written + rest.written};
 }
 
-template <bool Euc, class Window, class Reader>
-BlocksTaken TakeJisToUtf16(const Window window, const Reader read, JisMapping mapping,
-                           const Utf16Encoder &encoder, EncoderState out, const unsigned char *p,
-                           int n, unsigned char *o, int room) {
+template <bool Euc, class Reader>
+BlocksTaken TakeJisToUtf16(const Reader read, JisMapping mapping, const Utf16Encoder &encoder,
+                           EncoderState out, const unsigned char *p, int n, unsigned char *o,
+                           int room) {
     if (!encoder.Ready(out))
         return {0, 0};
     return encoder.BigEndian()
-               ? TakeOnPath<Euc, UnicodeForm::Utf16BigEndian, Utf16Writer<true>>(
-                     window, read, mapping, p, n, o, room)
-               : TakeOnPath<Euc, UnicodeForm::Utf16LittleEndian, Utf16Writer<false>>(
-                     window, read, mapping, p, n, o, room);
-}
-
-inline EucJpWindow EucJpWindowOf(JisMapping mapping) {
-    return {mapping == JisMapping::Microsoft ? EucJpUnits<JisMapping::Microsoft>.data()
-                                             : EucJpUnits<JisMapping::Jis>.data()};
+               ? TakeOnPath<Euc, UnicodeForm::Utf16BigEndian, Utf16Writer<true>>(read, mapping, p,
+                                                                                 n, o, room)
+               : TakeOnPath<Euc, UnicodeForm::Utf16LittleEndian, Utf16Writer<false>>(read, mapping,
+                                                                                     p, n, o, room);
 }
 
 inline EucJpReader EucJpReaderOf(JisMapping mapping) {
@@ -240,8 +265,8 @@ template <> struct PairBlocks<EucJpDecoder, Utf8Encoder> {
                             EncoderState, const unsigned char *p, int n, unsigned char *o,
                             int room) {
         const JisMapping mapping = decoder.Mapping();
-        return TakeOnPath<true, UnicodeForm::Utf8, Utf8Writer>(
-            EucJpWindowOf(mapping), EucJpReaderOf(mapping), mapping, p, n, o, room);
+        return TakeOnPath<true, UnicodeForm::Utf8, Utf8Writer>(EucJpReaderOf(mapping), mapping, p,
+                                                               n, o, room);
     }
 };
 
@@ -251,8 +276,7 @@ template <> struct PairBlocks<EucJpDecoder, Utf16Encoder> {
                             unsigned char &, EncoderState out, const unsigned char *p, int n,
                             unsigned char *o, int room) {
         const JisMapping mapping = decoder.Mapping();
-        return TakeJisToUtf16<true>(EucJpWindowOf(mapping), EucJpReaderOf(mapping), mapping,
-                                    encoder, out, p, n, o, room);
+        return TakeJisToUtf16<true>(EucJpReaderOf(mapping), mapping, encoder, out, p, n, o, room);
     }
 };
 
@@ -265,8 +289,7 @@ template <> struct PairBlocks<ShiftJisDecoder, Utf16Encoder> {
                             unsigned char *o, int room) {
         if (decoder.Mapping() != JisMapping::Microsoft)
             return {0, 0};
-        return TakeJisToUtf16<false>(Cp932Window{}, Cp932Reader{}, decoder.Mapping(), encoder, out,
-                                     p, n, o, room);
+        return TakeJisToUtf16<false>(Cp932Reader{}, decoder.Mapping(), encoder, out, p, n, o, room);
     }
 };
 
