@@ -91,7 +91,6 @@ template <bool BigEndian> struct Utf16Writer {
 
 struct Utf8Writer {
     static constexpr int Slack = WordSize;
-    static constexpr int Window = 3 * 64 + 1;
     static constexpr int Most = 3;
 
     static int Put(std::uint32_t cp, unsigned char *o) { return PutUtf8(cp, o); }
