@@ -31,6 +31,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace nelkaconv {
 
@@ -69,11 +70,18 @@ struct Cp932Reader {
     }
 };
 
+// A window is as many bytes as a register has bits, for masks of one
+// register (32 in the 32-bit build); it reads one byte more, as a pair may
+// start in its last.
+using WindowMask = std::conditional_t<sizeof(void *) >= 8, std::uint64_t, std::uint32_t>;
+constexpr int WindowBytes = 8 * sizeof(WindowMask);
+constexpr int WindowReads = WindowBytes + 1;
+
 // UTF-16 units in one order. Slack is the most a turn of the character
 // loop writes (a word of ASCII, widened), Window the most a window writes.
 template <bool BigEndian> struct Utf16Writer {
     static constexpr int Slack = 2 * WordSize;
-    static constexpr int Window = 2 * 64;
+    static constexpr int Window = 2 * WindowBytes;
     static constexpr int Most = 2;
 
     static int Put(std::uint32_t u, unsigned char *o) {
@@ -111,30 +119,25 @@ struct Utf8Writer {
     }
 };
 
-// A window reads 65 bytes: a pair may start in its last.
-constexpr int WindowBytes = 64;
-constexpr int WindowReads = WindowBytes + 1;
-
 // Bit k for each byte k of the window at p that is in lo..hi.
-inline std::uint64_t WindowBytesIn(const unsigned char *p, unsigned char lo, unsigned char hi) {
-    std::uint64_t mask = 0;
+inline WindowMask WindowBytesIn(const unsigned char *p, unsigned char lo, unsigned char hi) {
+    WindowMask mask = 0;
 #if defined(NELKACONV_SSE2)
     if (OnSse2()) {
         for (int k = 0; k < WindowBytes / sse2::Width; ++k)
-            mask |=
-                std::uint64_t{sse2::BitsOf(sse2::InRange(sse2::Load(p + sse2::Width * k), lo, hi))}
-                << (sse2::Width * k);
+            mask |= WindowMask{sse2::BitsOf(sse2::InRange(sse2::Load(p + sse2::Width * k), lo, hi))}
+                    << (sse2::Width * k);
         return mask;
     }
 #endif
     for (int k = 0; k < WindowBytes; ++k)
-        mask |= std::uint64_t{static_cast<unsigned char>(p[k] - lo) <= hi - lo} << k;
+        mask |= WindowMask{static_cast<unsigned char>(p[k] - lo) <= hi - lo} << k;
     return mask;
 }
 
 // In code page 932 by its lead bytes; every other byte is a character.
 struct Cp932Window {
-    static std::uint64_t Leads(const unsigned char *p) {
+    static WindowMask Leads(const unsigned char *p) {
         return PairStarts(WindowBytesIn(p, 0x81, 0x9F) | WindowBytesIn(p, 0xE0, 0xFC));
     }
     // The unit of the character at p, or -1 to stop before it.
@@ -203,8 +206,9 @@ BlocksTaken TakeByWindow(const Reader read, const unsigned char *p, int n, unsig
         const unsigned char *const at = p + i;
         if (WindowBytesIn(at, 0x80, 0xFF) == 0)
             return {i, w};
-        const std::uint64_t leads = Window::Leads(at);
-        for (std::uint64_t starts = ~(leads << 1); starts != 0; starts &= starts - 1) {
+        const WindowMask leads = Window::Leads(at);
+        for (WindowMask starts = ~static_cast<WindowMask>(leads << 1); starts != 0;
+             starts &= starts - 1) {
             const int k = std::countr_zero(starts);
             const std::int32_t unit = Window::Unit(at + k, (leads >> k & 1) != 0);
             if (unit < 0)
