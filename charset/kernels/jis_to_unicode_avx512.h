@@ -3,14 +3,17 @@
 // window's bytes find where its pairs start (kernels/pair_starts.h: every
 // byte from 0x80 in EUC-JP, the lead bytes in code page 932); one compress
 // packs the first and the second byte of each character, in order, and the
-// characters' kinds come from the same masks by pext. ASCII is its byte,
-// a half-width katakana its byte plus a constant, and every other
-// character's unit is gathered, sixteen at a time and only for those
-// characters, from a table of units indexed by its bytes. The window ends
-// before the first character the unit loop must take: a lead byte without
-// its trail, SS3 and the bytes EUC-JP gives no character alone, or a pair
-// whose unit is 0. UTF-8 takes the units sixteen at a time, each widened to
-// its three-byte form, the bytes it has kept by one compress.
+// characters' kinds come from the same masks by pext. ASCII is its byte, a
+// half-width katakana its byte plus a constant, hiragana and katakana their
+// second byte plus a constant, and every other character's unit is
+// gathered, sixteen at a time and only for those characters, from a table
+// of units (encodings/jis_unicode_units.h) indexed by its bytes. The window
+// ends before the first character the unit loop must take: a lead byte
+// without its trail, SS3 and the bytes EUC-JP gives no character alone, or
+// a pair whose unit is 0. UTF-8 takes the units sixteen at a time, each
+// widened to its three-byte form, the bytes it keeps packed by one
+// compress. A window of ASCII is widened for UTF-16 and left to the ASCII
+// blocks for UTF-8.
 #ifndef NELKACONV_KERNELS_JIS_TO_UNICODE_AVX512_H
 #define NELKACONV_KERNELS_JIS_TO_UNICODE_AVX512_H
 
