@@ -3,11 +3,12 @@
 // the block code. The texts are Japanese text written in the `from`
 // encoding (kana, kanji, half-width katakana with sound marks, JIS X 0212,
 // the characters the two mappings part on, line ends, ASCII runs, emoji),
-// the sample text of the demo, and random bytes, each then damaged now and
-// then: lead bytes before ASCII, cut sequences, stray escapes, lone
-// surrogates. Each text is converted in one call, cut in two at every
-// position (or at many), in pieces of every size from 1 with output buffers
+// long runs of the characters block code takes whole, the sample text of
+// the demo, and random bytes, each then damaged now and then: lead bytes
+// before ASCII, cut sequences, stray escapes, lone surrogates. Each text is converted in one call,
+// cut in two at every position (or at many), in pieces of every size from 1 with output buffers
 // from OutputReserve up, and in random pieces into random buffers.
+#include "encodings/cp932.h"
 #include "kernels/dispatch.h"
 #include "tests/support/transcoder_driver.h"
 
@@ -98,6 +99,45 @@ std::u32string unicodeText(Rng &rng, std::size_t size) {
     return text;
 }
 
+// Long runs of what block code takes whole: kana, code page 932's kanji,
+// full-width forms, ASCII words, half-width katakana, and stretches of them
+// mixed character by character, so that each form of the block code meets
+// windows of 64 bytes and more.
+std::u32string blockText(Rng &rng, std::size_t size) {
+    std::u32string text;
+    while (text.size() < size) {
+        const unsigned length = pick(rng, 16, 120);
+        const unsigned kind = pick(rng, 0, 5);
+        for (unsigned i = 0; i < length; ++i) {
+            char32_t cp = 0;
+            switch (kind == 5 ? pick(rng, 0, 4) : kind) {
+            case 0:
+                cp = pick(rng, 0, 7) == 0 ? U' ' : pick(rng, 0x21, 0x7E);
+                break;
+            case 1:
+                cp = pick(rng, 0, 9) == 0 ? pick(rng, 0x3000, 0x3002) : pick(rng, 0x3041, 0x30F6);
+                break;
+            case 2:
+                while (cp == 0) { // JIS levels 1 and 2: lead bytes 88-9F and E0-EA
+                    const unsigned lead = pick(rng, 0x88, 0xAA);
+                    cp = nelkaconv::DecodePair(
+                        static_cast<unsigned char>(lead < 0xA0 ? lead : lead + 0x40),
+                        static_cast<unsigned char>(pick(rng, 0x40, 0xFC)));
+                }
+                break;
+            case 3:
+                cp = pick(rng, 0xFF01, 0xFF5E);
+                break;
+            default:
+                cp = pick(rng, 0xFF61, 0xFF9F);
+                break;
+            }
+            text += cp;
+        }
+    }
+    return text;
+}
+
 // The text in an encoding, by the reference (what has no form there is the
 // mark), with ISO-2022-JP's katakana and JIS X 0212 designations among it.
 Bytes written(NelkaEncoding to, const std::u32string &text) {
@@ -140,14 +180,16 @@ Bytes damaged(Rng &rng, Bytes text) {
 }
 
 Bytes randomText(Rng &rng, NelkaEncoding from) {
-    const unsigned kind = pick(rng, 0, 9);
+    const unsigned kind = pick(rng, 0, 11);
     if (kind == 0) { // anything
         Bytes text;
         for (unsigned n = pick(rng, 0, 60); n > 0; --n)
             text += static_cast<char>(pick(rng, 0, 255));
         return text;
     }
-    const std::u32string text = unicodeText(rng, kind < 4 ? pick(rng, 1, 12) : pick(rng, 12, 160));
+    const std::u32string text =
+        kind >= 10 ? blockText(rng, pick(rng, 64, 600))
+                   : unicodeText(rng, kind < 4 ? pick(rng, 1, 12) : pick(rng, 12, 160));
     const NelkaEncoding in = pick(rng, 0, 7) == 0 ? Encodings[pick(rng, 0, 10)] : from;
     return damaged(rng, written(in, text));
 }
