@@ -15,6 +15,7 @@
 #include "kernels/dispatch.h"
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
+#include "kernels/utf8_to_euc_avx512.h"
 
 #include <algorithm>
 
@@ -69,7 +70,32 @@ struct Utf8ToEucBlocks {
     }
 
     static BlocksTaken Take(const unsigned char *p, int n, unsigned char *o, int room) {
-        return Portable(p, std::min(n, room), o);
+        const int limit = std::min(n, room);
+#if defined(NELKACONV_AVX512)
+        if (OnAvx512()) {
+            // Windows while they come, then the portable form to the next
+            // window or the first character neither takes.
+            using Windows = avx512::Utf8ToEucBlocks;
+            int i = 0, w = 0;
+            while (i < limit) {
+                while (limit - i >= Windows::Size && !AsciiBlockAt(p + i)) {
+                    const BlocksTaken window = Windows::Take(p + i, o + w);
+                    if (window.consumed == 0)
+                        break;
+                    i += window.consumed;
+                    w += window.written;
+                }
+                const int piece = std::min(limit - i, Windows::Starts);
+                const BlocksTaken rest = Portable(p + i, piece, o + w);
+                i += rest.consumed;
+                w += rest.written;
+                if (rest.consumed < piece)
+                    break;
+            }
+            return {i, w};
+        }
+#endif
+        return Portable(p, limit, o);
     }
 };
 

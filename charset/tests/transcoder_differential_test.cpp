@@ -19,6 +19,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -153,16 +154,17 @@ Bytes written(NelkaEncoding to, const std::u32string &text) {
 }
 
 // Byte sequences that break some encoding's text where they are put.
-const char *const Damage[] = {"\x81",     "\x9f",         "\xe0",     "\xfc",
-                              "\xa4",     "\x8e",         "\x8f",     "\x8f\xb0",
-                              "\x80",     "\xa0",         "\xfd",     "\xff",
-                              "\xfe",     "\x1b",         "\x1b$",    "\x1b(",
-                              "\x1b$(",   "\x1b$(D",      "\x1b(I",   "\x1b$B",
-                              "\x1b(J",   "\x1b(B",       "\x1b$A",   "\x1b&@",
-                              "\x0e",     "\x0f",         "\xe3",     "\xe3\x81",
-                              "\xf0\x9f", "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80",
-                              "\x00\xd8", "\x00\xdc",     "\xd8\x00", "\xdc\x00",
-                              "\n",       "\r",           " ",        "A",
+const char *const Damage[] = {"\x81",         "\x9f",         "\xe0",     "\xfc",
+                              "\xa4",         "\x8e",         "\x8f",     "\x8f\xb0",
+                              "\x80",         "\xa0",         "\xfd",     "\xff",
+                              "\xfe",         "\x1b",         "\x1b$",    "\x1b(",
+                              "\x1b$(",       "\x1b$(D",      "\x1b(I",   "\x1b$B",
+                              "\x1b(J",       "\x1b(B",       "\x1b$A",   "\x1b&@",
+                              "\x0e",         "\x0f",         "\xe3",     "\xe3\x81",
+                              "\xf0\x9f",     "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80",
+                              "\xe0\x82\xa7", "\xef\xbf\xbf", "\xe3\x80", "\xef\xbd",
+                              "\x00\xd8",     "\x00\xdc",     "\xd8\x00", "\xdc\x00",
+                              "\n",           "\r",           " ",        "A",
                               "\x00"};
 
 Bytes damaged(Rng &rng, Bytes text) {
@@ -283,6 +285,50 @@ TEST_P(TranscoderDifferential, MatchesTheReferenceOnTheSampleText) {
                            static_cast<int>(text.size())}),
                       "");
         }
+}
+
+// Every sequence of two and three bytes (for UTF-8) or every unit (for
+// UTF-16) among runs of kana of every length, where the windows of the
+// block code meet each at every place: overlong forms, surrogates and code
+// points without a short form among them.
+TEST_P(TranscoderDifferential, EverySequenceAmongKanaMatchesTheReference) {
+    const bool utf8 = From() == EncodingUtf8;
+    if (!utf8 && From() != EncodingUtf16LE && From() != EncodingUtf16BE)
+        GTEST_SKIP() << "the probes are UTF-8 and UTF-16 text";
+    const auto unit = [&](unsigned u) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u);
+        return From() == EncodingUtf16BE ? Bytes{high, low} : Bytes{low, high};
+    };
+    std::vector<Bytes> probes;
+    if (utf8) {
+        for (unsigned lead = 0xC2; lead < 0xE0; ++lead)
+            for (unsigned second = 0x80; second < 0xC0; ++second)
+                probes.push_back({static_cast<char>(lead), static_cast<char>(second)});
+        for (unsigned lead = 0xE0; lead < 0xF0; ++lead)
+            for (unsigned second = 0x80; second < 0xC0; ++second)
+                for (unsigned third = 0x80; third < 0xC0; ++third)
+                    probes.push_back({static_cast<char>(lead), static_cast<char>(second),
+                                      static_cast<char>(third)});
+    } else {
+        for (unsigned u = 0; u < 0x10000; ++u)
+            probes.push_back(unit(u));
+    }
+    constexpr std::size_t PerText = 4096;
+    for (std::size_t first = 0; first < probes.size(); first += PerText) {
+        Bytes text;
+        for (std::size_t k = first; k < std::min(probes.size(), first + PerText); ++k) {
+            for (std::size_t n = 0; n < k % 25; ++n) {
+                const unsigned kana = 0x3042 + static_cast<unsigned>((k + n) % 80);
+                text += utf8 ? Bytes{'\xe3', static_cast<char>(0x80 | (kana >> 6 & 0x3F)),
+                                     static_cast<char>(0x80 | (kana & 0x3F))}
+                             : unit(kana);
+            }
+            text += probes[k];
+        }
+        for (const NelkaEncoding to : {EncodingEucJp, EncodingShiftJis})
+            ASSERT_EQ(transcoding::CompareWhole(From(), to, 0, text), "")
+                << "probes from " << first;
+    }
 }
 
 std::string fromAndPath(const testing::TestParamInfo<TranscoderDifferential::ParamType> &param) {
