@@ -6,8 +6,8 @@
 // character without a form or with a three-byte form), which the unit loop
 // takes. Where 16 units of ASCII start, it stops too: the ASCII blocks take
 // those faster. The AVX-512 form (utf16_to_jis_avx512.h) takes windows of
-// 32 units; this form takes what is left of them and runs on every other
-// path.
+// 32 units, the AVX2 form (utf16_to_jis_avx2.h) blocks of 16; this form
+// takes what is left of them and runs on the other paths.
 #ifndef NELKACONV_KERNELS_UTF16_TO_JIS_BLOCKS_H
 #define NELKACONV_KERNELS_UTF16_TO_JIS_BLOCKS_H
 
@@ -17,6 +17,7 @@
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
 #include "kernels/utf16_ascii_blocks.h"
+#include "kernels/utf16_to_jis_avx2.h"
 #include "kernels/utf16_to_jis_avx512.h"
 
 #include <algorithm>
@@ -74,6 +75,20 @@ struct Utf16ToJisBlocks {
         return {2 * i, w};
     }
 
+    // The blocks of the path's vector form, where it has one.
+    template <class Forms>
+    static BlocksTaken Vectors(const unsigned char *p, int units, unsigned char *o, bool big) {
+#if defined(NELKACONV_AVX512)
+        if (OnAvx512())
+            return avx512::Utf16ToJisBlocks::Take<Forms::Table>(p, units, o, big);
+#endif
+#if defined(NELKACONV_AVX2)
+        if (OnAvx2())
+            return avx2::Utf16ToJisBlocks::Take<Forms::Table>(p, units, o, big);
+#endif
+        return {0, 0};
+    }
+
     template <class Forms>
     static BlocksTaken Take(unsigned char inMode, const unsigned char *p, int n, unsigned char *o,
                             int room) {
@@ -83,11 +98,7 @@ struct Utf16ToJisBlocks {
         const bool big = order == Utf16Order::BigEndian;
         // Two bytes out at most for two in: the room bounds the input.
         const int units = std::min(n, room) / 2;
-        BlocksTaken done{0, 0};
-#if defined(NELKACONV_AVX512)
-        if (OnAvx512())
-            done = avx512::Utf16ToJisBlocks::Take<Forms::Table>(p, units, o, big);
-#endif
+        const BlocksTaken done = Vectors<Forms>(p, units, o, big);
         const BlocksTaken rest =
             big ? Portable<Forms, true>(p + done.consumed, units - done.consumed / 2,
                                         o + done.written)
