@@ -1,6 +1,6 @@
-// UTF-16 into EUC-JP-MS or code page 932 a block of 16 units at a time
-// with AVX2, the 32-bit DLL's form: each unit's form gathered from the table
-// of forms (eight loads an instruction), put in byte order in its 16-bit
+// UTF-16 into EUC-JP-MS a block of 16 units at a time with AVX2, the 32-bit
+// DLL's form: each unit's code gathered from EucJpMsFormOf (eight loads an
+// instruction), put in byte order in its 16-bit
 // lane, and each half of the block packed by one byte shuffle, chosen by
 // which of its eight forms are two bytes, that drops the second byte of the
 // one-byte forms. A block stops before the first unit without a form; one
@@ -11,10 +11,8 @@
 #define NELKACONV_KERNELS_UTF16_TO_JIS_AVX2_H
 
 #include "encodings/eucjp_ms_forms.h"
-#include "encodings/sjis_forms.h"
 #include "kernels/dispatch.h"
 #include "kernels/transcoder_blocks.h"
-#include "kernels/utf16_to_jis_avx512.h"
 
 #if defined(NELKACONV_AVX2)
 
@@ -23,7 +21,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstddef>
 #include <cstdint>
 
 namespace nelkaconv::avx2 {
@@ -34,7 +31,6 @@ struct Utf16ToJisBlocks {
     // The blocks from p on, of `units`, in the given order: the input bytes
     // taken and the bytes written at o, no more than two a unit, and no
     // scratch past two bytes a unit.
-    template <JisForms Table>
     NELKACONV_AVX2_CODE static BlocksTaken Take(const unsigned char *p, int units, unsigned char *o,
                                                 bool bigEndian) {
         const __m256i swap = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14,
@@ -47,7 +43,7 @@ struct Utf16ToJisBlocks {
             if (_mm256_testz_si256(v, _mm256_set1_epi16(static_cast<short>(0xFF80))) != 0)
                 break;
             unsigned none = 0, pairs = 0;
-            const __m256i bytes = formsOf<Table>(v, none, pairs, swap);
+            const __m256i bytes = formsOf(v, none, pairs, swap);
             const int lanes = none != 0 ? std::countr_zero(none) : Units;
             for (int h = 0; h < 2 && 8 * h < lanes; ++h) {
                 const unsigned count = static_cast<unsigned>(std::min(8, lanes - 8 * h));
@@ -88,34 +84,19 @@ struct Utf16ToJisBlocks {
     // Each unit's form in its 16-bit lane, first byte first; in `none` the
     // units without one and in `pairs` those whose form is two bytes, a bit
     // each.
-    template <JisForms Table>
     NELKACONV_AVX2_CODE static __m256i formsOf(__m256i units, unsigned &none, unsigned &pairs,
                                                __m256i swap) {
-        const __m256i low = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(units));
-        const __m256i high = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(units, 1));
+        static_assert(sizeof(EucJpMsFormOf[0]) == 2 && EucJpMsFormOf.size() > 0x10000);
+        const int *table = reinterpret_cast<const int *>(EucJpMsFormOf.data());
         const __m256i zero = _mm256_setzero_si256();
-        __m256i forms;
-        if constexpr (Table == JisForms::EucJpMs) {
-            static_assert(sizeof(EucJpMsFormOf[0]) == 2 && EucJpMsFormOf.size() > 0x10000);
-            const int *table = reinterpret_cast<const int *>(EucJpMsFormOf.data());
-            const __m256i codes = narrowed(_mm256_i32gather_epi32(table, low, 2),
-                                           _mm256_i32gather_epi32(table, high, 2));
-            none = unitBits(_mm256_cmpeq_epi16(codes, zero));
-            const __m256i two = _mm256_cmpeq_epi16(_mm256_srli_epi16(codes, 8), zero);
-            forms = _mm256_blendv_epi8(_mm256_shuffle_epi8(codes, swap), codes, two);
-        } else {
-            static_assert(sizeof(SjisForm) == 4 && offsetof(SjisForm, replaced) == 3);
-            const int *table = reinterpret_cast<const int *>(FormOf.data());
-            const __m256i formsLow = _mm256_i32gather_epi32(table, low, 4);
-            const __m256i formsHigh = _mm256_i32gather_epi32(table, high, 4);
-            none = ~unitBits(_mm256_cmpeq_epi16(
-                       narrowed(_mm256_srli_epi32(formsLow, 24), _mm256_srli_epi32(formsHigh, 24)),
-                       zero)) &
-                   0xFFFF;
-            forms = narrowed(formsLow, formsHigh);
-        }
-        pairs = ~unitBits(_mm256_cmpeq_epi16(_mm256_srli_epi16(forms, 8), zero)) & 0xFFFF;
-        return forms;
+        const __m256i codes = narrowed(
+            _mm256_i32gather_epi32(table, _mm256_cvtepu16_epi32(_mm256_castsi256_si128(units)), 2),
+            _mm256_i32gather_epi32(table, _mm256_cvtepu16_epi32(_mm256_extracti128_si256(units, 1)),
+                                   2));
+        none = unitBits(_mm256_cmpeq_epi16(codes, zero));
+        const __m256i one = _mm256_cmpeq_epi16(_mm256_srli_epi16(codes, 8), zero);
+        pairs = ~unitBits(one) & 0xFFFF;
+        return _mm256_blendv_epi8(_mm256_shuffle_epi8(codes, swap), codes, one);
     }
 
     // The low 16 bits of each 32-bit lane of two registers, the first's

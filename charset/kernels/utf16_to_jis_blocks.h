@@ -6,8 +6,8 @@
 // character without a form or with a three-byte form), which the unit loop
 // takes. Where 16 units of ASCII start, it stops too: the ASCII blocks take
 // those faster. The AVX-512 form (utf16_to_jis_avx512.h) takes windows of
-// 32 units, the AVX2 form (utf16_to_jis_avx2.h) blocks of 16; this form
-// takes what is left of them and runs on the other paths.
+// 32 units, the AVX2 form (utf16_to_jis_avx2.h) blocks of 16 into EUC-JP-MS;
+// this form takes what is left of them and runs on the other paths.
 #ifndef NELKACONV_KERNELS_UTF16_TO_JIS_BLOCKS_H
 #define NELKACONV_KERNELS_UTF16_TO_JIS_BLOCKS_H
 
@@ -83,8 +83,11 @@ struct Utf16ToJisBlocks {
             return avx512::Utf16ToJisBlocks::Take<Forms::Table>(p, units, o, big);
 #endif
 #if defined(NELKACONV_AVX2)
-        if (OnAvx2())
-            return avx2::Utf16ToJisBlocks::Take<Forms::Table>(p, units, o, big);
+        // Code page 932's forms, four bytes an entry, load faster one by one
+        // than by AVX2's gathers.
+        if constexpr (Forms::Table == JisForms::EucJpMs)
+            if (OnAvx2())
+                return avx2::Utf16ToJisBlocks::Take(p, units, o, big);
 #endif
         return {0, 0};
     }
