@@ -6,8 +6,9 @@
 // which the unit loop takes. Where 32 bytes of ASCII start, it stops too:
 // the ASCII blocks take those faster. No form is longer than its sequence,
 // so the output never outruns the input. The AVX-512 form
-// (utf8_to_euc_avx512.h) takes windows of 64 bytes; this form takes what is
-// left of them and runs on every other path.
+// (utf8_to_euc_avx512.h) takes windows of 64 bytes, the AVX2 form
+// (utf8_to_euc_avx2.h) blocks of 32; this form takes what is left of them
+// and runs on the other paths.
 #ifndef NELKACONV_KERNELS_UTF8_TO_EUC_BLOCKS_H
 #define NELKACONV_KERNELS_UTF8_TO_EUC_BLOCKS_H
 
@@ -15,6 +16,7 @@
 #include "kernels/dispatch.h"
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
+#include "kernels/utf8_to_euc_avx2.h"
 #include "kernels/utf8_to_euc_avx512.h"
 
 #include <algorithm>
@@ -69,31 +71,38 @@ struct Utf8ToEucBlocks {
         return {i, w};
     }
 
+    // The vector form's windows while they come, then the portable form to
+    // the next window or to the first character neither takes.
+    template <class Windows>
+    static BlocksTaken Windowed(const unsigned char *p, int limit, unsigned char *o) {
+        int i = 0, w = 0;
+        while (i < limit) {
+            while (limit - i >= Windows::Size && !AsciiBlockAt(p + i)) {
+                const BlocksTaken window = Windows::Take(p + i, o + w);
+                if (window.consumed == 0)
+                    break;
+                i += window.consumed;
+                w += window.written;
+            }
+            const int piece = std::min(limit - i, Windows::Starts);
+            const BlocksTaken rest = Portable(p + i, piece, o + w);
+            i += rest.consumed;
+            w += rest.written;
+            if (rest.consumed < piece)
+                break;
+        }
+        return {i, w};
+    }
+
     static BlocksTaken Take(const unsigned char *p, int n, unsigned char *o, int room) {
         const int limit = std::min(n, room);
 #if defined(NELKACONV_AVX512)
-        if (OnAvx512()) {
-            // Windows while they come, then the portable form to the next
-            // window or the first character neither takes.
-            using Windows = avx512::Utf8ToEucBlocks;
-            int i = 0, w = 0;
-            while (i < limit) {
-                while (limit - i >= Windows::Size && !AsciiBlockAt(p + i)) {
-                    const BlocksTaken window = Windows::Take(p + i, o + w);
-                    if (window.consumed == 0)
-                        break;
-                    i += window.consumed;
-                    w += window.written;
-                }
-                const int piece = std::min(limit - i, Windows::Starts);
-                const BlocksTaken rest = Portable(p + i, piece, o + w);
-                i += rest.consumed;
-                w += rest.written;
-                if (rest.consumed < piece)
-                    break;
-            }
-            return {i, w};
-        }
+        if (OnAvx512())
+            return Windowed<avx512::Utf8ToEucBlocks>(p, limit, o);
+#endif
+#if defined(NELKACONV_AVX2)
+        if (OnAvx2())
+            return Windowed<avx2::Utf8ToEucBlocks>(p, limit, o);
 #endif
         return Portable(p, limit, o);
     }
