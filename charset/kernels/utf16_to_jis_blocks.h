@@ -75,9 +75,11 @@ struct Utf16ToJisBlocks {
         return {2 * i, w};
     }
 
-    // The blocks of the path's vector form, where it has one.
+    // The blocks of the path's vector form, where it has one (none in a
+    // portable build, which leaves the arguments unused).
     template <class Forms>
-    static BlocksTaken Vectors(const unsigned char *p, int units, unsigned char *o, bool big) {
+    static BlocksTaken Vectors([[maybe_unused]] const unsigned char *p, [[maybe_unused]] int units,
+                               [[maybe_unused]] unsigned char *o, [[maybe_unused]] bool big) {
 #if defined(NELKACONV_AVX512)
         if (OnAvx512())
             return avx512::Utf16ToJisBlocks::Take<Forms::Table>(p, units, o, big);
