@@ -18,10 +18,12 @@
 
 namespace nelkaconv {
 
-// Built from code page 932's pairs, and EucJpMsEncode for the code points
-// it encodes otherwise (the half-width katakana, the one-way codes, the
-// user-defined rows), as a search of its lists for every code point would
-// cost the compiler too much.
+// Built from the pairs of the rows code page 932 shares with EUC-JP-MS,
+// each code point they decode to given the encoder's own pair, and
+// EucJpMsEncode for the code points it encodes otherwise (the half-width
+// katakana, the one-way codes, the user-defined rows): a pass over every
+// code point, or a search of EucJpMsEncode's lists for each, would take
+// more steps than compilers allow a constant.
 inline constexpr auto EucJpMsFormOf = [] {
     std::array<std::uint16_t, 0x10000 + 1> codes{};
     const auto put = [&codes](char32_t cp, EucCode code) {
@@ -30,8 +32,11 @@ inline constexpr auto EucJpMsFormOf = [] {
     };
     for (char32_t cp = 1; cp < 0x80; ++cp)
         put(cp, cp);
-    for (char32_t cp = 0xA0; cp < 0x10000; ++cp)
-        put(cp, EucJpMsSharedPair(cp));
+    for (int lead = 0x81; lead <= 0xEA; lead = lead == 0x9F ? 0xE0 : lead + 1)
+        for (int trail = 0x40; trail <= 0xFC; ++trail)
+            if (const char32_t cp = Cp932Pairs[lead - (lead < 0xA0 ? 0x81 : 0xC1)][trail];
+                cp != 0 && cp < 0x10000)
+                put(cp, EucJpMsSharedPair(cp));
     for (char32_t cp = HalfWidthKanaFirst; cp <= HalfWidthKanaLast; ++cp)
         put(cp, EucJpMsEncode(cp));
     for (const CodeMapping &oneWay : EucJpMsOneWay)
