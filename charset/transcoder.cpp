@@ -15,6 +15,8 @@
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
 #include "kernels/utf16_ascii_blocks.h"
+#include "kernels/utf16_to_jis_blocks.h"
+#include "kernels/utf8_to_euc_blocks.h"
 #include "output_space.h"
 
 #include <algorithm>
