@@ -146,7 +146,7 @@ struct Cp932Window {
         const unsigned index =
             lead ? (b - (b < 0xA0 ? 0x81u : 0xC1u)) * 256 + p[1] : Cp932SingleUnits + b;
         const std::uint16_t unit = Cp932Units[index];
-        return lead & (unit == 0) ? -1 : unit;
+        return (lead && unit == 0) ? -1 : unit;
     }
 };
 
