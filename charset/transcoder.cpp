@@ -15,6 +15,7 @@
 #include "kernels/transcoder_blocks.h"
 #include "kernels/utf16_ascii_blocks.h"
 #include "kernels/utf8_to_utf16_blocks.h"
+#include "kernels/utf8_validation_blocks.h"
 #include "output_space.h"
 
 #include <algorithm>
