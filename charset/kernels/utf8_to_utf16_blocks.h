@@ -124,8 +124,12 @@ struct Utf8ToUtf16Blocks {
         const __m512i in = _mm512_loadu_si512(p);
         const std::uint64_t high = _mm512_movepi8_mask(in);
         if (high == 0) {
-            _mm512_storeu_si512(o, big ? SwapBytes(Low(in)) : Low(in));
-            _mm512_storeu_si512(o + Window, big ? SwapBytes(High(in)) : High(in));
+            const __m512i low = _mm512_cvtepu8_epi16(
+                              _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p))),
+                          upper = _mm512_cvtepu8_epi16(_mm256_loadu_si256(
+                              reinterpret_cast<const __m256i *>(p + Window / 2)));
+            _mm512_storeu_si512(o, big ? SwapBytes(low) : low);
+            _mm512_storeu_si512(o + Window, big ? SwapBytes(upper) : upper);
             written = 2 * Window;
             return Window;
         }

@@ -2,13 +2,15 @@
 // copied as it is (U+FEFF too, a character like any other), up to the first
 // malformed or cut sequence, which is the unit loop's.
 //
-// Portable (and SSE2): each stretch checked a word of ASCII or a sequence at
-// a time, then copied while it is still in the cache. AVX-512: windows of 64
-// bytes, each taking the characters whose lead byte is among its first 61 (a
-// four-byte sequence then ends inside it): the continuation bytes must be
-// exactly the ones the lead bytes ask for, and no lead byte may start an
-// overlong form, a surrogate or a code point past U+10FFFF (C0, C1, F5-FF,
-// and E0, ED, F0 and F4 before a second byte out of their range).
+// Each stretch of the text is checked, then copied while it is still in the
+// cache. Portable (and SSE2): a word of ASCII or a sequence at a time.
+// AVX-512: windows of 64 bytes one after another, the sequences that cross
+// from one to the next carried as the continuation bytes they ask for. The
+// continuation bytes must be exactly the ones the lead bytes ask for, and no
+// lead byte may start an overlong form, a surrogate or a code point past
+// U+10FFFF (C0, C1, F5-FF, and E0, ED, F0 and F4 before a second byte out of
+// their range). Where a window is not so, its sequences go one by one from
+// the start of the character that crosses into it.
 #ifndef NELKACONV_KERNELS_UTF8_VALIDATION_BLOCKS_H
 #define NELKACONV_KERNELS_UTF8_VALIDATION_BLOCKS_H
 
@@ -53,18 +55,28 @@ struct Utf8ValidationBlocks {
         return i;
     }
 
-    static BlocksTaken Portable(const unsigned char *p, int n, unsigned char *o, int room) {
+    // The text checked by wellFormed (which returns how many bytes at the
+    // start of the n at p are well-formed) a stretch at a time, each copied
+    // after it: a copy that followed each window's check would have to wait
+    // for its stores before the next window's loads, where input and output
+    // lie the same distance from a page's start.
+    template <class WellFormedBytes>
+    static BlocksTaken Copy(const unsigned char *p, int n, unsigned char *o, int room,
+                            WellFormedBytes wellFormed) {
         const int limit = std::min(n, room);
         int i = 0;
         while (i < limit) {
-            const int stretch = std::min(limit - i, Stretch);
-            const int good = WellFormed(p + i, stretch);
+            const int good = wellFormed(p + i, std::min(limit - i, Stretch));
             std::memcpy(o + i, p + i, good);
             i += good;
             if (good == 0)
                 break;
         }
         return {i, i};
+    }
+
+    static BlocksTaken Portable(const unsigned char *p, int n, unsigned char *o, int room) {
+        return Copy(p, n, o, room, WellFormed);
     }
 
 #if defined(NELKACONV_AVX512)
@@ -74,30 +86,23 @@ struct Utf8ValidationBlocks {
         return _mm512_set1_epi8(static_cast<char>(b));
     }
 
-    // The window at p copied to o: the bytes it took, or 0 where the
-    // sequences go one by one.
-    NELKACONV_AVX512_CODE static int TakeWindow(const unsigned char *p, unsigned char *o) {
+    // Whether the window at p is well-formed, given the continuation bytes
+    // that the window before it asks of its first three (carry, updated to
+    // what this one asks of the next). The byte after the window is read,
+    // for a lead byte in its last place.
+    NELKACONV_AVX512_CODE static bool CheckWindow(const unsigned char *p, std::uint64_t &carry) {
         const __m512i in = _mm512_loadu_si512(p);
-        _mm512_storeu_si512(o, in);
         const std::uint64_t high = _mm512_movepi8_mask(in);
         if (high == 0)
-            return Window;
+            return carry == 0;
         const std::uint64_t continuation =
             _mm512_cmpeq_epi8_mask(_mm512_and_si512(in, Every(0xC0)), Every(0x80));
-        const std::uint64_t leads = ~continuation;
-        const std::uint64_t later = leads >> (Window - 3);
-        const int taken = later == 0 ? Window : Window - 3 + __builtin_ctzll(later);
-        const std::uint64_t inside = taken == Window ? ~0ull : (1ull << taken) - 1;
-        const std::uint64_t starts = leads & ((1ull << (Window - 3)) - 1);
-        const std::uint64_t several = starts & high;
-        const std::uint64_t three = starts & _mm512_cmpge_epu8_mask(in, Every(0xE0));
-        const std::uint64_t four = starts & _mm512_cmpge_epu8_mask(in, Every(0xF0));
-        if ((continuation & inside) != (several << 1 | three << 2 | four << 3))
-            return 0;
-        const __m512i next = _mm512_set_epi64(
-            0x003F3E3D3C3B3A39, 0x3837363534333231, 0x302F2E2D2C2B2A29, 0x2827262524232221,
-            0x201F1E1D1C1B1A19, 0x1817161514131211, 0x100F0E0D0C0B0A09, 0x0807060504030201);
-        const __m512i second = _mm512_maskz_permutexvar_epi8(~0ull, next, in);
+        const std::uint64_t several = high & ~continuation;
+        const std::uint64_t three = several & _mm512_cmpge_epu8_mask(in, Every(0xE0));
+        const std::uint64_t four = several & _mm512_cmpge_epu8_mask(in, Every(0xF0));
+        const std::uint64_t asked = several << 1 | three << 2 | four << 3 | carry;
+        carry = several >> (Window - 1) | three >> (Window - 2) | four >> (Window - 3);
+        const __m512i second = _mm512_loadu_si512(p + 1);
         const std::uint64_t refused =
             (several & _mm512_cmplt_epu8_mask(in, Every(0xC2))) |
             _mm512_cmpge_epu8_mask(in, Every(0xF5)) |
@@ -108,27 +113,35 @@ struct Utf8ValidationBlocks {
             (_mm512_cmpeq_epi8_mask(in, Every(0xF0)) &
              _mm512_cmplt_epu8_mask(second, Every(0x90))) |
             (_mm512_cmpeq_epi8_mask(in, Every(0xF4)) & _mm512_cmpge_epu8_mask(second, Every(0x90)));
-        return (refused & starts) == 0 ? taken : 0;
+        return continuation == asked && refused == 0;
     }
 
-    NELKACONV_AVX512_CODE static BlocksTaken Avx512(const unsigned char *p, int n, unsigned char *o,
-                                                    int room) {
-        const int limit = std::min(n, room);
+    // Where the character that the bytes before p[i] leave unfinished
+    // started, or i (p[i] starts one, or i is 0).
+    static int CharacterStart(const unsigned char *p, int i) {
+        for (int back = 1; back <= 3 && back <= i; ++back)
+            if (!IsContinuation(p[i - back]))
+                return SequenceLength(p[i - back]) > back ? i - back : i;
+        return i;
+    }
+
+    NELKACONV_AVX512_CODE static int WellFormedAvx512(const unsigned char *p, int n) {
         int i = 0;
-        while (limit - i >= Window) {
-            const int taken = TakeWindow(p + i, o + i);
-            if (taken == 0) {
-                const int some = WellFormed(p + i, Window);
-                std::memcpy(o + i, p + i, some);
-                if (some == 0)
-                    return {i, i};
-                i += some;
-                continue;
-            }
-            i += taken;
+        for (;;) {
+            std::uint64_t carry = 0;
+            // Windows one after another, without waiting for each other.
+            while (n - i > Window && CheckWindow(p + i, carry))
+                i += Window;
+            i = CharacterStart(p, i);
+            const int some = WellFormed(p + i, std::min(n - i, Window));
+            i += some;
+            if (some == 0 || n - i <= Window)
+                return some == 0 ? i : i + WellFormed(p + i, n - i);
         }
-        const BlocksTaken rest = Portable(p + i, limit - i, o + i, limit - i);
-        return {i + rest.consumed, i + rest.written};
+    }
+
+    static BlocksTaken Avx512(const unsigned char *p, int n, unsigned char *o, int room) {
+        return Copy(p, n, o, room, WellFormedAvx512);
     }
 #endif
 };
