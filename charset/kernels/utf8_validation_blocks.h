@@ -4,7 +4,7 @@
 //
 // Each stretch of the text is checked, then copied while it is still in the
 // cache. Portable (and SSE2): a word of ASCII or a sequence at a time.
-// AVX-512: windows of 64 bytes one after another, the sequences that cross
+// AVX-512 and AVX2: windows of 64 or 32 bytes one after another, the sequences that cross
 // from one to the next carried as the continuation bytes they ask for. The
 // continuation bytes must be exactly the ones the lead bytes ask for, and no
 // lead byte may start an overlong form, a surrogate or a code point past
@@ -21,7 +21,7 @@
 #include "kernels/transcoder_blocks.h"
 #include "kernels/utf8_sequences.h"
 
-#if defined(NELKACONV_AVX512)
+#if defined(NELKACONV_AVX2)
 #include <immintrin.h>
 #endif
 
@@ -79,6 +79,76 @@ struct Utf8ValidationBlocks {
         return Copy(p, n, o, room, WellFormed);
     }
 
+    // Where the character that the bytes before p[i] leave unfinished
+    // started, or i (p[i] starts one, or i is 0).
+    static int CharacterStart(const unsigned char *p, int i) {
+        for (int back = 1; back <= 3 && back <= i; ++back)
+            if (!IsContinuation(p[i - back]))
+                return SequenceLength(p[i - back]) > back ? i - back : i;
+        return i;
+    }
+
+#if defined(NELKACONV_AVX2)
+    // The same windows as the AVX-512 ones, of 32 bytes, their masks made
+    // from byte comparisons (unsigned: equal to the maximum).
+    NELKACONV_AVX2_CODE static __m256i Byte(unsigned char b) {
+        return _mm256_set1_epi8(static_cast<char>(b));
+    }
+    NELKACONV_AVX2_CODE static __m256i AtLeast(__m256i v, unsigned char b) {
+        return _mm256_cmpeq_epi8(_mm256_max_epu8(v, Byte(b)), v);
+    }
+    NELKACONV_AVX2_CODE static std::uint32_t Bits(__m256i v) {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
+    }
+
+    NELKACONV_AVX2_CODE static bool CheckWindowAvx2(const unsigned char *p, std::uint32_t &carry) {
+        constexpr int Size = 32;
+        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        const std::uint32_t high = Bits(in);
+        if (high == 0)
+            return carry == 0;
+        const std::uint32_t continuation =
+            Bits(_mm256_cmpeq_epi8(_mm256_and_si256(in, Byte(0xC0)), Byte(0x80)));
+        const std::uint32_t several = high & ~continuation;
+        const std::uint32_t three = several & Bits(AtLeast(in, 0xE0));
+        const std::uint32_t four = several & Bits(AtLeast(in, 0xF0));
+        const std::uint32_t asked = several << 1 | three << 2 | four << 3 | carry;
+        carry = several >> (Size - 1) | three >> (Size - 2) | four >> (Size - 3);
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + 1));
+        const __m256i secondA0 = AtLeast(second, 0xA0), second90 = AtLeast(second, 0x90);
+        const __m256i refused = _mm256_or_si256(
+            _mm256_or_si256(
+                _mm256_or_si256(_mm256_cmpeq_epi8(in, Byte(0xC0)),
+                                _mm256_cmpeq_epi8(in, Byte(0xC1))),
+                _mm256_or_si256(AtLeast(in, 0xF5),
+                                _mm256_andnot_si256(secondA0, _mm256_cmpeq_epi8(in, Byte(0xE0))))),
+            _mm256_or_si256(
+                _mm256_or_si256(_mm256_and_si256(secondA0, _mm256_cmpeq_epi8(in, Byte(0xED))),
+                                _mm256_andnot_si256(second90, _mm256_cmpeq_epi8(in, Byte(0xF0)))),
+                _mm256_and_si256(second90, _mm256_cmpeq_epi8(in, Byte(0xF4)))));
+        return continuation == asked && Bits(refused) == 0;
+    }
+
+    NELKACONV_AVX2_CODE static int WellFormedAvx2(const unsigned char *p, int n) {
+        constexpr int Size = 32;
+        int i = 0;
+        for (;;) {
+            std::uint32_t carry = 0;
+            while (n - i > Size && CheckWindowAvx2(p + i, carry))
+                i += Size;
+            i = CharacterStart(p, i);
+            const int some = WellFormed(p + i, std::min(n - i, Size));
+            i += some;
+            if (some == 0 || n - i <= Size)
+                return some == 0 ? i : i + WellFormed(p + i, n - i);
+        }
+    }
+
+    static BlocksTaken Avx2(const unsigned char *p, int n, unsigned char *o, int room) {
+        return Copy(p, n, o, room, WellFormedAvx2);
+    }
+#endif
+
 #if defined(NELKACONV_AVX512)
     static constexpr int Window = 64;
 
@@ -116,15 +186,6 @@ struct Utf8ValidationBlocks {
         return continuation == asked && refused == 0;
     }
 
-    // Where the character that the bytes before p[i] leave unfinished
-    // started, or i (p[i] starts one, or i is 0).
-    static int CharacterStart(const unsigned char *p, int i) {
-        for (int back = 1; back <= 3 && back <= i; ++back)
-            if (!IsContinuation(p[i - back]))
-                return SequenceLength(p[i - back]) > back ? i - back : i;
-        return i;
-    }
-
     NELKACONV_AVX512_CODE static int WellFormedAvx512(const unsigned char *p, int n) {
         int i = 0;
         for (;;) {
@@ -154,6 +215,10 @@ template <> struct PairBlocks<Utf8Decoder, Utf8Encoder> {
 #if defined(NELKACONV_AVX512)
         if (OnAvx512())
             return Utf8ValidationBlocks::Avx512(p, n, o, room);
+#endif
+#if defined(NELKACONV_AVX2)
+        if (OnAvx2())
+            return Utf8ValidationBlocks::Avx2(p, n, o, room);
 #endif
         return Utf8ValidationBlocks::Portable(p, n, o, room);
     }
