@@ -7,7 +7,8 @@
 // one. AVX-512: windows of 32 units with no surrogate among them; ASCII
 // alone is narrowed, other text has each unit's one to three bytes put in a
 // 32-bit lane, and the bytes each lane keeps compressed together, 16 units
-// at a time.
+// at a time. AVX2: windows of 16 units, made alike, with the bytes packed
+// four units at a time by a byte shuffle from a table.
 #ifndef NELKACONV_KERNELS_UTF16_TO_UTF8_BLOCKS_H
 #define NELKACONV_KERNELS_UTF16_TO_UTF8_BLOCKS_H
 
@@ -18,10 +19,11 @@
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
 
-#if defined(NELKACONV_AVX512)
+#if defined(NELKACONV_AVX2)
 #include <immintrin.h>
 #endif
 
+#include <array>
 #include <cstdint>
 
 namespace nelkaconv {
@@ -68,6 +70,113 @@ struct Utf16ToUtf8Blocks {
         }
         return {i, j};
     }
+
+#if defined(NELKACONV_AVX2)
+    // How four units' bytes, one unit to each 32-bit lane of a 128-bit lane
+    // (lead byte first), pack together: the byte shuffle and the bytes it
+    // keeps, by two bits a unit, its low one set from 0x80 up and its high
+    // one from 0x800 up.
+    struct Packing {
+        std::array<unsigned char, 16> shuffle;
+        int length;
+    };
+    static constexpr std::array<Packing, 256> Packings = [] {
+        std::array<Packing, 256> packings{};
+        for (int index = 0; index < 256; ++index) {
+            Packing &packing = packings[index];
+            packing.shuffle.fill(0x80);
+            for (int unit = 0; unit < 4; ++unit) {
+                const int bits = index >> 2 * unit & 3;
+                const int length = bits == 0 ? 1 : bits == 1 ? 2 : 3;
+                for (int k = 0; k < length; ++k)
+                    packing.shuffle[packing.length++] = static_cast<unsigned char>(4 * unit + k);
+            }
+        }
+        return packings;
+    }();
+
+    NELKACONV_AVX2_CODE static __m256i Every16Avx2(unsigned int v) {
+        return _mm256_set1_epi16(static_cast<short>(v));
+    }
+
+    // The packed bytes of four units (lanes of `bytes` chosen by the
+    // caller) at o: the bytes written, up to 12, after a 16-byte store.
+    NELKACONV_AVX2_CODE static int PutFour(__m128i bytes, unsigned int index, unsigned char *o) {
+        const Packing &packing = Packings[index];
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(o),
+                         _mm_shuffle_epi8(bytes, _mm_loadu_si128(reinterpret_cast<const __m128i *>(
+                                                     packing.shuffle.data()))));
+        return packing.length;
+    }
+
+    // The window of 16 units at p, as TakeWindow's of 32 with AVX-512, but
+    // the bytes packed four units at a time by a shuffle from Packings.
+    NELKACONV_AVX2_CODE static bool TakeWindowAvx2(const unsigned char *p, unsigned char *o,
+                                                   bool big, int &written) {
+        __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        if (big)
+            in = _mm256_or_si256(_mm256_slli_epi16(in, 8), _mm256_srli_epi16(in, 8));
+        const __m256i zero = _mm256_setzero_si256();
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_and_si256(in, Every16Avx2(0xF800)),
+                                                    Every16Avx2(0xD800))) != 0)
+            return false;
+        const __m256i one = _mm256_cmpeq_epi16(_mm256_and_si256(in, Every16Avx2(0xFF80)), zero);
+        if (_mm256_movemask_epi8(one) == -1) {
+            const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(in, in), 0x08);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm256_castsi256_si128(packed));
+            written = 16;
+            return true;
+        }
+        const __m256i upToTwo = _mm256_cmpeq_epi16(_mm256_and_si256(in, Every16Avx2(0xF800)), zero);
+        const __m256i low6 = Every16Avx2(0x3F), mark = Every16Avx2(0x80);
+        const __m256i lead = _mm256_blendv_epi8(
+            _mm256_blendv_epi8(_mm256_or_si256(_mm256_srli_epi16(in, 12), Every16Avx2(0xE0)),
+                               _mm256_or_si256(_mm256_srli_epi16(in, 6), Every16Avx2(0xC0)),
+                               upToTwo),
+            in, one);
+        const __m256i middle = _mm256_or_si256(
+            _mm256_and_si256(_mm256_blendv_epi8(_mm256_srli_epi16(in, 6), in, upToTwo), low6),
+            mark);
+        const __m256i firstTwo = _mm256_or_si256(lead, _mm256_slli_epi16(middle, 8));
+        const __m256i last = _mm256_or_si256(_mm256_and_si256(in, low6), mark);
+        // Two bits a unit, in the units' order.
+        const auto lengths = static_cast<unsigned int>(_mm256_movemask_epi8(
+            _mm256_andnot_si256(_mm256_or_si256(_mm256_and_si256(one, Every16Avx2(0x00FF)),
+                                                _mm256_and_si256(upToTwo, Every16Avx2(0xFF00))),
+                                _mm256_cmpeq_epi16(zero, zero))));
+        // Units 0-3 and 8-11, and 4-7 and 12-15.
+        const __m256i low = _mm256_unpacklo_epi16(firstTwo, last),
+                      high = _mm256_unpackhi_epi16(firstTwo, last);
+        int at = PutFour(_mm256_castsi256_si128(low), lengths & 0xFF, o);
+        at += PutFour(_mm256_castsi256_si128(high), lengths >> 8 & 0xFF, o + at);
+        at += PutFour(_mm256_extracti128_si256(low, 1), lengths >> 16 & 0xFF, o + at);
+        at += PutFour(_mm256_extracti128_si256(high, 1), lengths >> 24, o + at);
+        written = at;
+        return true;
+    }
+
+    template <bool Big>
+    NELKACONV_AVX2_CODE static BlocksTaken Avx2(const unsigned char *p, int n, unsigned char *o,
+                                                int room) {
+        constexpr int Size = 32, Room = 48 + 16;
+        int i = 0, j = 0;
+        while (n - i >= Size && room - j >= Room) {
+            int written = 0;
+            if (!TakeWindowAvx2(p + i, o + j, Big, written)) {
+                const BlocksTaken some = Portable<Big>(p + i, Size, o + j, room - j);
+                if (some.consumed == 0)
+                    return {i, j};
+                i += some.consumed;
+                j += some.written;
+                continue;
+            }
+            i += Size;
+            j += written;
+        }
+        const BlocksTaken rest = Portable<Big>(p + i, n - i, o + j, room - j);
+        return {i + rest.consumed, j + rest.written};
+    }
+#endif
 
 #if defined(NELKACONV_AVX512)
     static constexpr int Window = 64;
@@ -167,6 +276,11 @@ template <> struct PairBlocks<Utf16Decoder, Utf8Encoder> {
         if (OnAvx512())
             return big ? Utf16ToUtf8Blocks::Avx512<true>(p, n, o, room)
                        : Utf16ToUtf8Blocks::Avx512<false>(p, n, o, room);
+#endif
+#if defined(NELKACONV_AVX2)
+        if (OnAvx2())
+            return big ? Utf16ToUtf8Blocks::Avx2<true>(p, n, o, room)
+                       : Utf16ToUtf8Blocks::Avx2<false>(p, n, o, room);
 #endif
         return big ? Utf16ToUtf8Blocks::Portable<true>(p, n, o, room)
                    : Utf16ToUtf8Blocks::Portable<false>(p, n, o, room);
