@@ -3,7 +3,8 @@
 // surrogate, and each high surrogate with its low one as four bytes, up to
 // the first lone surrogate or unit cut.
 //
-// Portable (and SSE2): four ASCII units a word at a time, the others one by
+// Portable (and SSE2): ASCII by the narrowing blocks (four units a word at
+// a time where a run is shorter than their block), the other units one by
 // one. AVX-512: windows of 32 units with no surrogate among them; ASCII
 // alone is narrowed, other text has each unit's one to three bytes put in a
 // 32-bit lane, and the bytes each lane keeps compressed together, 16 units
@@ -18,11 +19,13 @@
 #include "kernels/dispatch.h"
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
+#include "kernels/utf16_ascii_blocks.h"
 
 #if defined(NELKACONV_AVX2)
 #include <immintrin.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -43,10 +46,15 @@ struct Utf16ToUtf8Blocks {
         int i = 0, j = 0;
         while (n - i >= 2 && room - j >= Widest) {
             if (n - i >= WordSize && (LoadWord(p + i) & notAscii) == 0) {
-                for (int k = 0; k < WordSize / 2; ++k)
-                    o[j + k] = p[i + 2 * k + (Big ? 1 : 0)];
-                i += WordSize;
-                j += WordSize / 2;
+                int ascii = TakeUtf16Blocks<NarrowAscii>(
+                    p + i, std::min(n - i, 2 * room - 2 * j) / 2, o + j, Big, false);
+                if (ascii == 0) {
+                    for (int k = 0; k < WordSize / 2; ++k)
+                        o[j + k] = p[i + 2 * k + (Big ? 1 : 0)];
+                    ascii = WordSize / 2;
+                }
+                i += 2 * ascii;
+                j += ascii;
                 continue;
             }
             const unsigned int unit = UnitAt<Big>(p + i);

@@ -2,8 +2,9 @@
 // written) for CharsetTranscoder, in blocks: every well-formed sequence,
 // four-byte ones as surrogate pairs, up to the first malformed or cut one.
 //
-// Portable (and SSE2, which has no byte shuffle to classify with): ASCII a
-// word at a time, the other sequences one by one. AVX-512: windows of 64
+// Portable (and SSE2, which has no byte shuffle to classify with): ASCII by
+// the widening blocks (a word at a time where a run is shorter than their
+// block), the other sequences one by one. AVX-512: windows of 64
 // bytes, each taking the characters whose lead byte is among its first 62
 // (a three-byte sequence then ends inside it). Masks of the lead and
 // continuation bytes say where each character starts and whether the
@@ -16,16 +17,20 @@
 
 #include "encodings/unicode_decoders.h"
 #include "encodings/unicode_encoders.h"
+#include "kernels/avx2_bytes.h"
 #include "kernels/dispatch.h"
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
+#include "kernels/utf16_ascii_blocks.h"
 #include "kernels/utf8_sequences.h"
 
-#if defined(NELKACONV_AVX512)
+#if defined(NELKACONV_AVX2)
 #include <immintrin.h>
 #endif
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace nelkaconv {
 
@@ -44,10 +49,15 @@ struct Utf8ToUtf16Blocks {
         while (i < n && room - j >= Widest) {
             if (n - i >= WordSize && room - j >= 2 * WordSize &&
                 (LoadWord(p + i) & EveryByte(0x80)) == 0) {
-                for (int k = 0; k < WordSize; ++k)
-                    PutUtf16Unit<Big>(o + j + 2 * k, p[i + k]);
-                i += WordSize;
-                j += 2 * WordSize;
+                int ascii = TakeUtf16Blocks<WidenAscii>(p + i, std::min(n - i, (room - j) / 2),
+                                                        o + j, Big, false);
+                if (ascii == 0) {
+                    for (int k = 0; k < WordSize; ++k)
+                        PutUtf16Unit<Big>(o + j + 2 * k, p[i + k]);
+                    ascii = WordSize;
+                }
+                i += ascii;
+                j += 2 * ascii;
                 continue;
             }
             if (p[i] < 0x80) {
@@ -72,6 +82,106 @@ struct Utf8ToUtf16Blocks {
         }
         return {i, j};
     }
+
+#if defined(NELKACONV_AVX2)
+    NELKACONV_AVX2_CODE static __m256i Widened(const unsigned char *p) {
+        return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+    }
+
+    // The 16 units of the characters that would start at p to p + 15, each
+    // from the byte there and the two after it.
+    NELKACONV_AVX2_CODE static __m256i UnitsAt(const unsigned char *p, bool big) {
+        const __m256i lead = Widened(p), c1 = Widened(p + 1), c2 = Widened(p + 2);
+        const __m256i low6 = _mm256_set1_epi16(0x3F);
+        const __m256i two =
+            _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(lead, _mm256_set1_epi16(0x1F)), 6),
+                            _mm256_and_si256(c1, low6));
+        const __m256i three =
+            _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(lead, 12),
+                                            _mm256_slli_epi16(_mm256_and_si256(c1, low6), 6)),
+                            _mm256_and_si256(c2, low6));
+        const __m256i unit = _mm256_blendv_epi8(
+            _mm256_blendv_epi8(three, two, _mm256_cmpgt_epi16(_mm256_set1_epi16(0xE0), lead)), lead,
+            _mm256_cmpgt_epi16(_mm256_set1_epi16(0x80), lead));
+        return big ? _mm256_or_si256(_mm256_slli_epi16(unit, 8), _mm256_srli_epi16(unit, 8)) : unit;
+    }
+
+    // The window of 32 bytes at p, as TakeWindow's of 64 with AVX-512, but
+    // with the units of every place computed and those of the lead bytes
+    // picked out one by one.
+    NELKACONV_AVX2_CODE static int TakeWindowAvx2(const unsigned char *p, unsigned char *o,
+                                                  bool big, int &written) {
+        using namespace avx2;
+        constexpr int Size = 32;
+        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        const std::uint32_t high = Bits(in);
+        if (high == 0) {
+            for (int half = 0; half < 2; ++half) {
+                __m256i units = Widened(p + 16 * half);
+                if (big)
+                    units =
+                        _mm256_or_si256(_mm256_slli_epi16(units, 8), _mm256_srli_epi16(units, 8));
+                _mm256_storeu_si256(reinterpret_cast<__m256i *>(o + 32 * half), units);
+            }
+            written = 2 * Size;
+            return Size;
+        }
+        const std::uint32_t continuation =
+            Bits(_mm256_cmpeq_epi8(_mm256_and_si256(in, Splat(0xC0)), Splat(0x80)));
+        const std::uint32_t leads = ~continuation;
+        const std::uint32_t later = leads >> (Size - 2);
+        const int taken = later == 0 ? Size : Size - 2 + __builtin_ctz(later);
+        const std::uint32_t inside = taken == Size ? ~0u : (1u << taken) - 1;
+        const std::uint32_t starts = leads & ((1u << (Size - 2)) - 1);
+        const std::uint32_t several = starts & high;
+        const std::uint32_t three = several & Bits(AtLeast(in, 0xE0));
+        if ((continuation & inside) != (several << 1 | three << 2))
+            return 0;
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + 1));
+        const __m256i secondA0 = AtLeast(second, 0xA0);
+        // C0 and C1, F0 up, E0 before 80-9F and ED before A0-BF.
+        const __m256i refused = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(in, Splat(0xC0)), _mm256_cmpeq_epi8(in, Splat(0xC1))),
+            _mm256_or_si256(
+                AtLeast(in, 0xF0),
+                _mm256_or_si256(_mm256_andnot_si256(secondA0, _mm256_cmpeq_epi8(in, Splat(0xE0))),
+                                _mm256_and_si256(secondA0, _mm256_cmpeq_epi8(in, Splat(0xED))))));
+        if ((Bits(refused) & starts) != 0)
+            return 0;
+        alignas(32) std::uint16_t units[Size];
+        _mm256_store_si256(reinterpret_cast<__m256i *>(units), UnitsAt(p, big));
+        _mm256_store_si256(reinterpret_cast<__m256i *>(units + 16), UnitsAt(p + 16, big));
+        int count = 0;
+        for (std::uint32_t rest = starts; rest != 0; rest &= rest - 1, ++count)
+            std::memcpy(o + 2 * count, units + __builtin_ctz(rest), 2);
+        written = 2 * count;
+        return taken;
+    }
+
+    template <bool Big>
+    NELKACONV_AVX2_CODE static BlocksTaken Avx2(const unsigned char *p, int n, unsigned char *o,
+                                                int room) {
+        // A window reads two bytes past itself, for UnitsAt.
+        constexpr int Size = 32, Reads = Size + 2;
+        int i = 0, j = 0;
+        while (n - i >= Reads && room - j >= 2 * Size) {
+            int written = 0;
+            const int taken = TakeWindowAvx2(p + i, o + j, Big, written);
+            if (taken == 0) {
+                const BlocksTaken some = Portable<Big>(p + i, Size, o + j, room - j);
+                if (some.consumed == 0)
+                    return {i, j};
+                i += some.consumed;
+                j += some.written;
+                continue;
+            }
+            i += taken;
+            j += written;
+        }
+        const BlocksTaken rest = Portable<Big>(p + i, n - i, o + j, room - j);
+        return {i + rest.consumed, j + rest.written};
+    }
+#endif
 
 #if defined(NELKACONV_AVX512)
     static constexpr int Window = 64;
@@ -210,6 +320,11 @@ template <> struct PairBlocks<Utf8Decoder, Utf16Encoder> {
         if (OnAvx512())
             return big ? Utf8ToUtf16Blocks::Avx512<true>(p, n, o, room)
                        : Utf8ToUtf16Blocks::Avx512<false>(p, n, o, room);
+#endif
+#if defined(NELKACONV_AVX2)
+        if (OnAvx2())
+            return big ? Utf8ToUtf16Blocks::Avx2<true>(p, n, o, room)
+                       : Utf8ToUtf16Blocks::Avx2<false>(p, n, o, room);
 #endif
         return big ? Utf8ToUtf16Blocks::Portable<true>(p, n, o, room)
                    : Utf8ToUtf16Blocks::Portable<false>(p, n, o, room);

@@ -16,6 +16,7 @@
 
 #include "encodings/unicode_decoders.h"
 #include "encodings/unicode_encoders.h"
+#include "kernels/avx2_bytes.h"
 #include "kernels/dispatch.h"
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
@@ -90,25 +91,16 @@ struct Utf8ValidationBlocks {
 
 #if defined(NELKACONV_AVX2)
     // The same windows as the AVX-512 ones, of 32 bytes, their masks made
-    // from byte comparisons (unsigned: equal to the maximum).
-    NELKACONV_AVX2_CODE static __m256i Byte(unsigned char b) {
-        return _mm256_set1_epi8(static_cast<char>(b));
-    }
-    NELKACONV_AVX2_CODE static __m256i AtLeast(__m256i v, unsigned char b) {
-        return _mm256_cmpeq_epi8(_mm256_max_epu8(v, Byte(b)), v);
-    }
-    NELKACONV_AVX2_CODE static std::uint32_t Bits(__m256i v) {
-        return static_cast<std::uint32_t>(_mm256_movemask_epi8(v));
-    }
-
+    // from byte comparisons.
     NELKACONV_AVX2_CODE static bool CheckWindowAvx2(const unsigned char *p, std::uint32_t &carry) {
+        using namespace avx2;
         constexpr int Size = 32;
         const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
         const std::uint32_t high = Bits(in);
         if (high == 0)
             return carry == 0;
         const std::uint32_t continuation =
-            Bits(_mm256_cmpeq_epi8(_mm256_and_si256(in, Byte(0xC0)), Byte(0x80)));
+            Bits(_mm256_cmpeq_epi8(_mm256_and_si256(in, Splat(0xC0)), Splat(0x80)));
         const std::uint32_t several = high & ~continuation;
         const std::uint32_t three = several & Bits(AtLeast(in, 0xE0));
         const std::uint32_t four = several & Bits(AtLeast(in, 0xF0));
@@ -118,14 +110,14 @@ struct Utf8ValidationBlocks {
         const __m256i secondA0 = AtLeast(second, 0xA0), second90 = AtLeast(second, 0x90);
         const __m256i refused = _mm256_or_si256(
             _mm256_or_si256(
-                _mm256_or_si256(_mm256_cmpeq_epi8(in, Byte(0xC0)),
-                                _mm256_cmpeq_epi8(in, Byte(0xC1))),
+                _mm256_or_si256(_mm256_cmpeq_epi8(in, Splat(0xC0)),
+                                _mm256_cmpeq_epi8(in, Splat(0xC1))),
                 _mm256_or_si256(AtLeast(in, 0xF5),
-                                _mm256_andnot_si256(secondA0, _mm256_cmpeq_epi8(in, Byte(0xE0))))),
+                                _mm256_andnot_si256(secondA0, _mm256_cmpeq_epi8(in, Splat(0xE0))))),
             _mm256_or_si256(
-                _mm256_or_si256(_mm256_and_si256(secondA0, _mm256_cmpeq_epi8(in, Byte(0xED))),
-                                _mm256_andnot_si256(second90, _mm256_cmpeq_epi8(in, Byte(0xF0)))),
-                _mm256_and_si256(second90, _mm256_cmpeq_epi8(in, Byte(0xF4)))));
+                _mm256_or_si256(_mm256_and_si256(secondA0, _mm256_cmpeq_epi8(in, Splat(0xED))),
+                                _mm256_andnot_si256(second90, _mm256_cmpeq_epi8(in, Splat(0xF0)))),
+                _mm256_and_si256(second90, _mm256_cmpeq_epi8(in, Splat(0xF4)))));
         return continuation == asked && Bits(refused) == 0;
     }
 
