@@ -226,10 +226,9 @@ template <class Decoder, class Encoder>
     const unsigned char *const fastEnd = end - std::min<std::ptrdiff_t>(end - p, LongestUnit);
     while (!heldOnly && !stopped && p < end && o <= last) {
         if constexpr (PairBlocks<Decoder, Encoder>::Has) {
-            const BlocksTaken taken =
-                PairBlocks<Decoder, Encoder>::Take(decoder, encoder, inMode, out, p,
-                                                   static_cast<int>(end - p), o,
-                                                   static_cast<int>(last - o) + OutputReserve - 1);
+            const BlocksTaken taken = PairBlocks<Decoder, Encoder>::Take(
+                decoder, encoder, inMode, out, p, static_cast<int>(end - p), o,
+                static_cast<int>(last - o) + OutputReserve - 1);
             if (taken.consumed != 0) {
                 p += taken.consumed;
                 o += taken.written;

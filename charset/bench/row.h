@@ -25,12 +25,14 @@ enum Impl {
     StreamUtf8, // CharsetStreamUtf8Out or In, on a row of CharsetTranscoder
     StreamUtf8Pieces,
     EncodingRs,
+    Avx2Path, // CharsetTranscoder in one call on a slower path than the running one
+    Sse2Path,
     ImplCount
 };
 inline const char *const ImplNames[ImplCount] = {
-    "nelkaconv",  "4 KiB pieces", "iconv",        "ICU",          "uchardet",
-    "memcpy",     "32-bit",       "32-bit 4 KiB", "UTF-8 stream", "UTF-8 stream 4 KiB",
-    "encoding_rs"};
+    "nelkaconv",   "4 KiB pieces", "iconv",        "ICU",          "uchardet",
+    "memcpy",      "32-bit",       "32-bit 4 KiB", "UTF-8 stream", "UTF-8 stream 4 KiB",
+    "encoding_rs", "AVX2 path",    "SSE2 path"};
 
 // How the 32-bit rows program runs a row: the fields of its line in rows.txt
 // after the input's file name (see rows_main.cpp), and the input.

@@ -5,6 +5,8 @@
 #include "iconv_converter.h"
 #include "icu_converter.h"
 
+#include "kernels/dispatch.h"
+
 #include <cstring>
 
 namespace bench {
@@ -140,6 +142,20 @@ Row MeasureTranscoding(const Transcoding &transcoding, const UnicodeText &text) 
                            {ImplNames[StreamUtf8Pieces], [&] { return stream(PieceSize); }},
                            &viaStream});
     }
+    // The slower paths this processor runs, each in the same rounds, so that
+    // one run shows what a processor without the faster forms gets.
+    const auto onPath = [&](nelkaconv::VectorPath path) {
+        return [&, path] {
+            nelkaconv::SwitchPath(path);
+            const std::size_t size = nelka(ours, input.size());
+            nelkaconv::SwitchPath(nelkaconv::FastestPath);
+            return size;
+        };
+    };
+    for (const auto &[impl, path] : {std::pair{Avx2Path, nelkaconv::VectorPath::Avx2},
+                                     std::pair{Sse2Path, nelkaconv::VectorPath::Sse2}})
+        if (path < nelkaconv::RunningPath() && nelkaconv::ProcessorRuns(path))
+            entries.push_back({impl, {ImplNames[impl], onPath(path)}, &ours});
     entries.push_back({Memcpy,
                        {ImplNames[Memcpy],
                         [&] {
@@ -160,6 +176,8 @@ Row MeasureTranscoding(const Transcoding &transcoding, const UnicodeText &text) 
                      (entry.impl == Pieces             ? "pieces"
                       : entry.impl == StreamUtf8       ? "stream"
                       : entry.impl == StreamUtf8Pieces ? "stream-pieces"
+                      : entry.impl == Avx2Path         ? "avx2"
+                      : entry.impl == Sse2Path         ? "sse2"
                                                        : ImplNames[entry.impl]) +
                      " " + agreement(whole, output, transcoding.to);
             if (!output)
@@ -194,13 +212,18 @@ Table TranscoderTable(const std::vector<Row> &rows) {
                  "UTF-8 stream",
                  "UTF-8 stream 4 KiB",
                  "memcpy",
+                 "AVX2 path",
+                 "SSE2 path",
                  "32-bit",
                  "32-bit 4 KiB",
                  "vs peer",
                  "4 KiB vs peer",
+                 "AVX2 vs peer",
+                 "SSE2 vs peer",
                  "vs UTF-8 stream",
                  "4 KiB vs UTF-8 stream 4 KiB",
                  "vs memcpy",
+                 "4 KiB vs memcpy",
                  "4 KiB cost",
                  "32-bit vs x86-64",
                  "32-bit 4 KiB vs x86-64",
@@ -209,14 +232,18 @@ Table TranscoderTable(const std::vector<Row> &rows) {
     for (const Row &r : rows) {
         std::vector<std::string> cells = {r.conversion, r.text,
                                           Fixed(static_cast<double>(r.bytes) / 1e6, 1)};
-        for (const Impl impl : {OneCall, Pieces, Iconv, Icu, EncodingRs, StreamUtf8,
-                                StreamUtf8Pieces, Memcpy, Win32One, Win32Pieces})
+        for (const Impl impl :
+             {OneCall, Pieces, Iconv, Icu, EncodingRs, StreamUtf8, StreamUtf8Pieces, Memcpy,
+              Avx2Path, Sse2Path, Win32One, Win32Pieces})
             cells.push_back(Figure(r.Figure(impl)));
         cells.push_back(Times(r.RatioToBestPeer(OneCall)));
         cells.push_back(Times(r.RatioToBestPeer(Pieces)));
+        cells.push_back(Times(r.RatioToBestPeer(Avx2Path)));
+        cells.push_back(Times(r.RatioToBestPeer(Sse2Path)));
         cells.push_back(Times(r.Ratio(OneCall, StreamUtf8)));
         cells.push_back(Times(r.Ratio(Pieces, StreamUtf8Pieces)));
         cells.push_back(Percent(r.Ratio(OneCall, Memcpy)));
+        cells.push_back(Percent(r.Ratio(Pieces, Memcpy)));
         cells.push_back(r.Has(Pieces) ? Percent(1 - r.Ratio(Pieces, OneCall)) : "-");
         cells.push_back(Percent(r.RatioOfMedians(Win32One, OneCall)));
         cells.push_back(Percent(r.RatioOfMedians(Win32Pieces, Pieces)));
