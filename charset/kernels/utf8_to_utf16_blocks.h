@@ -4,14 +4,17 @@
 //
 // Portable (and SSE2, which has no byte shuffle to classify with): ASCII by
 // the widening blocks (a word at a time where a run is shorter than their
-// block), the other sequences one by one. AVX-512: windows of 64
-// bytes, each taking the characters whose lead byte is among its first 62
+// block), the other sequences one by one. AVX-512: windows of 64 bytes,
+// each taking the characters whose lead byte is among its first 62
 // (a three-byte sequence then ends inside it). Masks of the lead and
 // continuation bytes say where each character starts and whether the
 // continuation bytes are exactly the ones the leads ask for; the lead bytes,
 // and the bytes one and two after them, are compressed to one character a
-// byte, and the code points computed from them 32 at a time. A window with
-// a four-byte sequence or a malformed one goes sequence by sequence.
+// byte, and the code points computed from them 32 at a time. AVX2: windows
+// of 32 bytes checked alike, with the unit of every place computed as if a
+// character started there and the lead bytes' picked out one by one. A
+// window with a four-byte sequence or a malformed one goes sequence by
+// sequence.
 #ifndef NELKACONV_KERNELS_UTF8_TO_UTF16_BLOCKS_H
 #define NELKACONV_KERNELS_UTF8_TO_UTF16_BLOCKS_H
 
