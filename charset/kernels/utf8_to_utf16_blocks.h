@@ -12,7 +12,8 @@
 // and the bytes one and two after them, are compressed to one character a
 // byte, and the code points computed from them 32 at a time. AVX2: windows
 // of 32 bytes checked alike, with the unit of every place computed as if a
-// character started there and the lead bytes' picked out one by one. A
+// character started there and the lead bytes' packed together eight places
+// at a time by a byte shuffle from a table. A
 // window with a four-byte sequence or a malformed one goes sequence by
 // sequence.
 #ifndef NELKACONV_KERNELS_UTF8_TO_UTF16_BLOCKS_H
@@ -32,8 +33,8 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <cstring>
 
 namespace nelkaconv {
 
@@ -109,6 +110,31 @@ struct Utf8ToUtf16Blocks {
         return big ? _mm256_or_si256(_mm256_slli_epi16(unit, 8), _mm256_srli_epi16(unit, 8)) : unit;
     }
 
+    // The byte shuffle that packs the 16-bit lanes of a 128-bit register
+    // whose bits are set in the index together, first lane first.
+    static constexpr std::array<std::array<unsigned char, 16>, 256> Packings = [] {
+        std::array<std::array<unsigned char, 16>, 256> packings{};
+        for (int index = 0; index < 256; ++index) {
+            packings[index].fill(0x80);
+            int at = 0;
+            for (int lane = 0; lane < 8; ++lane)
+                if ((index >> lane & 1) != 0) {
+                    packings[index][at++] = static_cast<unsigned char>(2 * lane);
+                    packings[index][at++] = static_cast<unsigned char>(2 * lane + 1);
+                }
+        }
+        return packings;
+    }();
+
+    // The units of `units` whose bits are set in kept, at o: the bytes
+    // written, after a 16-byte store.
+    NELKACONV_AVX2_CODE static int PutEight(__m128i units, unsigned int kept, unsigned char *o) {
+        const __m128i order =
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(Packings[kept].data()));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm_shuffle_epi8(units, order));
+        return 2 * __builtin_popcount(kept);
+    }
+
     // The window of 32 bytes at p, as TakeWindow's of 64 with AVX-512, but
     // with the units of every place computed and those of the lead bytes
     // picked out one by one.
@@ -151,13 +177,12 @@ struct Utf8ToUtf16Blocks {
                                 _mm256_and_si256(secondA0, _mm256_cmpeq_epi8(in, Splat(0xED))))));
         if ((Bits(refused) & starts) != 0)
             return 0;
-        alignas(32) std::uint16_t units[Size];
-        _mm256_store_si256(reinterpret_cast<__m256i *>(units), UnitsAt(p, big));
-        _mm256_store_si256(reinterpret_cast<__m256i *>(units + 16), UnitsAt(p + 16, big));
-        int count = 0;
-        for (std::uint32_t rest = starts; rest != 0; rest &= rest - 1, ++count)
-            std::memcpy(o + 2 * count, units + __builtin_ctz(rest), 2);
-        written = 2 * count;
+        const __m256i first = UnitsAt(p, big), second16 = UnitsAt(p + 16, big);
+        int at = PutEight(_mm256_castsi256_si128(first), starts & 0xFF, o);
+        at += PutEight(_mm256_extracti128_si256(first, 1), starts >> 8 & 0xFF, o + at);
+        at += PutEight(_mm256_castsi256_si128(second16), starts >> 16 & 0xFF, o + at);
+        at += PutEight(_mm256_extracti128_si256(second16, 1), starts >> 24, o + at);
+        written = at;
         return taken;
     }
 
