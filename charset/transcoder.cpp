@@ -15,8 +15,12 @@
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
 #include "kernels/utf16_ascii_blocks.h"
+#include "kernels/utf16_blocks.h"
 #include "kernels/utf16_to_jis_blocks.h"
+#include "kernels/utf16_to_utf8_blocks.h"
 #include "kernels/utf8_to_euc_blocks.h"
+#include "kernels/utf8_to_utf16_blocks.h"
+#include "kernels/utf8_validation_blocks.h"
 #include "output_space.h"
 
 #include <algorithm>

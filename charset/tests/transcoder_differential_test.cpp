@@ -310,6 +310,73 @@ TEST_P(TranscoderDifferential, PiecesOfEverySizeMatchOneCall) {
         }
 }
 
+// Long stretches of one kind (ASCII, kana, kanji, full-width forms, Latin
+// and Greek, emoji) and of messages mixing kana, kanji and ASCII, so that
+// whole windows of the block code's vector forms hold them; damaged now and
+// then, which ends a window early.
+std::u32string runsText(Rng &rng, std::size_t size) {
+    std::u32string text;
+    while (text.size() < size) {
+        const unsigned length = pick(rng, 16, 300);
+        const unsigned kind = pick(rng, 0, 6);
+        for (unsigned i = 0; i < length; ++i) {
+            const unsigned mixed = kind == 6 ? pick(rng, 0, 5) : kind;
+            switch (mixed) {
+            case 0:
+                text += pick(rng, 0, 30) == 0 ? U'\n' : char32_t(pick(rng, 0x20, 0x7E));
+                break;
+            case 1:
+                text += pick(rng, 0x3041, 0x30F6); // hiragana and katakana
+                break;
+            case 2:
+                text += pick(rng, 0x4E00, 0x9FA0);
+                break;
+            case 3:
+                text += pick(rng, 0xFF01, 0xFF9F); // full-width forms, half-width katakana
+                break;
+            case 4:
+                text += pick(rng, 0x00A0, 0x03C9); // two bytes in UTF-8
+                break;
+            default:
+                text +=
+                    pick(rng, 0, 3) == 0 ? pick(rng, 0x1F300, 0x1F64F) : pick(rng, 0x0800, 0xD7FF);
+                break;
+            }
+        }
+    }
+    return text;
+}
+
+// Long runs in one call, cut at random places, and in random pieces into
+// random buffers.
+TEST_P(TranscoderDifferential, MatchesTheReferenceOnLongRuns) {
+    Rng rng(static_cast<unsigned>(From()) * 31337 + 5);
+    for (const NelkaEncoding to : Encodings)
+        for (const int options : {0, int(NelkaStopAtProblem), int(NelkaUnmappableQuestion)})
+            for (int trial = 0; trial < 6; ++trial) {
+                const Bytes text =
+                    damaged(rng, written(From(), runsText(rng, pick(rng, 64, 2000))));
+                const int n = static_cast<int>(text.size());
+                ASSERT_EQ(transcoding::CompareWhole(From(), to, options, text), "");
+                for (int k = 0; k < 8; ++k) {
+                    const int cut = static_cast<int>(pick(rng, 0, static_cast<unsigned>(n)));
+                    ASSERT_EQ(transcoding::CompareCalls(From(), to, options, text, {cut, n - cut}),
+                              "");
+                }
+                const auto next = [&](unsigned bound) { return pick(rng, 0, bound - 1); };
+                ASSERT_EQ(transcoding::ComparePieces(
+                              From(), to, options, text,
+                              [&](std::size_t left) {
+                                  return std::min<std::size_t>(left, 1 + next(600));
+                              },
+                              [&] {
+                                  return CharsetTranscoder::OutputReserve +
+                                         static_cast<int>(next(400));
+                              }),
+                          "");
+            }
+}
+
 // The demo's Japanese sample, written in each encoding: the long runs the
 // block code takes whole.
 TEST_P(TranscoderDifferential, MatchesTheReferenceOnTheSampleText) {
