@@ -11,8 +11,10 @@
 #include "converters.h"
 #include "encodings/unicode_decoders.h"
 #include "encodings/unicode_encoders.h"
+#include "kernels/iso2022jp_to_unicode_blocks.h"
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
+#include "kernels/unicode_to_iso2022jp_blocks.h"
 #include "kernels/utf16_ascii_blocks.h"
 #include "output_space.h"
 
@@ -223,10 +225,9 @@ template <class Decoder, class Encoder>
     const unsigned char *const fastEnd = end - std::min<std::ptrdiff_t>(end - p, LongestUnit);
     while (!heldOnly && !stopped && p < end && o <= last) {
         if constexpr (PairBlocks<Decoder, Encoder>::Has) {
-            const BlocksTaken taken =
-                PairBlocks<Decoder, Encoder>::Take(decoder, encoder, inMode, out, p,
-                                                   static_cast<int>(end - p), o,
-                                                   static_cast<int>(last - o) + OutputReserve - 1);
+            const BlocksTaken taken = PairBlocks<Decoder, Encoder>::Take(
+                decoder, encoder, inMode, out, p, static_cast<int>(end - p), o,
+                static_cast<int>(last - o) + OutputReserve - 1);
             if (taken.consumed != 0) {
                 p += taken.consumed;
                 o += taken.written;

@@ -243,6 +243,75 @@ TEST_P(TranscoderDifferential, MatchesTheReferenceOnTheSampleText) {
         }
 }
 
+// Runs of one ISO-2022-JP mode each, long and short, so that block code
+// working run by run takes whole runs and every switch between them: ASCII
+// words and line ends; kana, kanji (now and then one of JIS X 0212) and
+// full-width forms; Greek and Cyrillic, two bytes in UTF-8; half-width
+// katakana, some before a sound mark. In ISO-2022-JP some designations are
+// written in their other forms (ESC $ @, and ESC ( J, JIS X 0201 Roman),
+// and a byte from the edge of a range put in now and then.
+Bytes modeRunsText(Rng &rng, NelkaEncoding from) {
+    static const char32_t ranges[][2] = {{0x20, 0x7E},     {0x3041, 0x30F6}, {0x4E00, 0x9FA0},
+                                         {0xFF01, 0xFF5E}, {0x0391, 0x044F}, {0xFF61, 0xFF9F}};
+    std::u32string text;
+    for (unsigned runs = pick(rng, 1, 16); runs > 0; --runs) {
+        const unsigned kind = pick(rng, 0, 5);
+        const unsigned length = pick(rng, 0, 3) == 0 ? pick(rng, 1, 4) : pick(rng, 8, 240);
+        for (unsigned i = 0; i < length; ++i) {
+            if (kind == 0 && pick(rng, 0, 40) == 0)
+                text += pick(rng, 0, 1) == 0 ? U"\r\n" : U"\n";
+            else if (kind == 2 && pick(rng, 0, 60) == 0)
+                text += U'\u4E02'; // JIS X 0212
+            else
+                text += pick(rng, ranges[kind][0], ranges[kind][1]);
+        }
+    }
+    Bytes bytes = written(from, text);
+    if (from == EncodingIso2022jp || from == EncodingIso2022jpJis || from == EncodingIso2022jp1)
+        for (std::size_t at = bytes.find('\x1b'); at != Bytes::npos;
+             at = bytes.find('\x1b', at + 1))
+            if (at + 2 < bytes.size() && pick(rng, 0, 3) == 0)
+                bytes[at + 2] = bytes[at + 1] == '$' ? (bytes[at + 2] == 'B' ? '@' : bytes[at + 2])
+                                                     : (bytes[at + 2] == 'B' ? 'J' : bytes[at + 2]);
+    // The bytes at the edges of the pair and katakana ranges, where a run
+    // must stop.
+    static const char edges[] = {'\x20', '\x21', '\x5f', '\x60', '\x7e', '\x7f'};
+    for (unsigned times = pick(rng, 0, 2) == 0 ? pick(rng, 1, 3) : 0; times > 0; --times)
+        bytes.insert(bytes.begin() + pick(rng, 0, static_cast<unsigned>(bytes.size())),
+                     edges[pick(rng, 0, sizeof edges - 1)]);
+    return damaged(rng, bytes);
+}
+
+// The runs of one mode in one call, cut at random, and in random pieces
+// into random buffers.
+TEST_P(TranscoderDifferential, MatchesTheReferenceOnRunsOfOneMode) {
+    Rng rng(static_cast<unsigned>(From()) * 4099 + 9);
+    for (const NelkaEncoding to : Encodings)
+        for (const int options : {0, int(NelkaStopAtProblem), int(NelkaUnmappableQuestion),
+                                  int(NelkaHankakuKana), NelkaJisX0212 | NelkaHankakuKana})
+            for (int trial = 0; trial < 4; ++trial) {
+                const Bytes text = modeRunsText(rng, From());
+                const int n = static_cast<int>(text.size());
+                ASSERT_EQ(transcoding::CompareWhole(From(), to, options, text), "");
+                for (int k = 0; k < 4; ++k) {
+                    const int cut = static_cast<int>(pick(rng, 0, static_cast<unsigned>(n)));
+                    ASSERT_EQ(transcoding::CompareCalls(From(), to, options, text, {cut, n - cut}),
+                              "");
+                }
+                const auto next = [&](unsigned bound) { return pick(rng, 0, bound - 1); };
+                ASSERT_EQ(transcoding::ComparePieces(
+                              From(), to, options, text,
+                              [&](std::size_t left) {
+                                  return std::min<std::size_t>(left, 1 + next(500));
+                              },
+                              [&] {
+                                  return CharsetTranscoder::OutputReserve +
+                                         static_cast<int>(next(2) == 0 ? next(24) : next(600));
+                              }),
+                          "");
+            }
+}
+
 std::string fromAndPath(const testing::TestParamInfo<TranscoderDifferential::ParamType> &param) {
     static const char *const paths[] = {"_portable", "_sse2", "_avx2", "_avx512"};
     return std::string(transcoding::NameOf(std::get<0>(param.param))) +

@@ -1,0 +1,184 @@
+// UTF-8 and UTF-16 into ISO-2022-JP under Microsoft's mapping for
+// CharsetTranscoder, a stretch at a time: each character's kind decides its
+// mode (ASCII; JIS X 0208, with one load from the table of pairs; half-width
+// katakana under ESC ( I where they are kept so), and an escape is written
+// only where the mode changes, as the encoder writes it. A stretch stops
+// before the first character it does not take: one the unit loop would
+// write otherwise (JIS X 0212, one without a form, ESC, SO and SI, a
+// half-width katakana that waits for a sound mark), a malformed or
+// supplementary sequence, a unit that the input's end cuts. The JIS
+// convention, and an encoder holding a katakana, go unit by unit.
+#ifndef NELKACONV_KERNELS_UNICODE_TO_ISO2022JP_BLOCKS_H
+#define NELKACONV_KERNELS_UNICODE_TO_ISO2022JP_BLOCKS_H
+
+#include "encodings/iso2022jp.h"
+#include "encodings/iso2022jp_pairs.h"
+#include "encodings/jis_codes.h"
+#include "encodings/unicode_decoders.h"
+#include "encodings/unicode_encoders.h"
+#include "kernels/plain_blocks.h"
+#include "kernels/transcoder_blocks.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace nelkaconv {
+namespace iso2022jp_out {
+
+// The most one character writes: an escape and a pair.
+constexpr int MostPerCharacter = 5;
+
+// A code point read, with its length in the input; length 0 for one that a
+// stretch does not take.
+struct Read {
+    std::uint32_t cp;
+    int length;
+};
+
+// Well-formed sequences of one to three bytes.
+struct FromUtf8 {
+    static constexpr int UnitBytes = 1;
+
+    static Read At(const unsigned char *p, int have) {
+        const unsigned char b = p[0];
+        if (b < 0x80)
+            return {b, 1};
+        if (b >= 0xC2 && b < 0xE0) {
+            if (have < 2 || (p[1] & 0xC0) != 0x80)
+                return {0, 0};
+            return {std::uint32_t(b & 0x1F) << 6 | (p[1] & 0x3F), 2};
+        }
+        if (b >= 0xE0 && b < 0xF0 && have >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            const std::uint32_t cp =
+                std::uint32_t(b & 0x0F) << 12 | std::uint32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF))
+                return {cp, 3};
+        }
+        return {0, 0};
+    }
+};
+
+// Units that are no surrogate, in one order.
+template <bool BigEndian> struct FromUtf16 {
+    static constexpr int UnitBytes = 2;
+
+    static Read At(const unsigned char *p, int have) {
+        if (have < 2)
+            return {0, 0};
+        const std::uint32_t u = Utf16Decoder::Read(p, BigEndian);
+        return u < 0xD800 || u > 0xDFFF ? Read{u, 2} : Read{0, 0};
+    }
+};
+
+inline int PutEscape(Iso2022JpMode mode, unsigned char *o) {
+    o[0] = Esc;
+    o[1] = mode == Iso2022JpMode::X0208 ? '$' : '(';
+    o[2] = mode == Iso2022JpMode::Ascii ? 'B' : mode == Iso2022JpMode::X0208 ? 'B' : 'I';
+    return 3;
+}
+
+// ASCII a word at a time from UTF-8; false where the word holds anything
+// else, or ESC, SO or SI.
+inline bool AsciiWord(const unsigned char *p) {
+    const std::uint64_t word = LoadWord(p);
+    if ((word & EveryByte(0x80)) != 0)
+        return false;
+    // ESC, SO and SI are the bytes whose XOR with these is zero.
+    const std::uint64_t esc = word ^ EveryByte(Esc),
+                        shift = (word | EveryByte(1)) ^ EveryByte(ShiftIn);
+    const auto zero = [](std::uint64_t x) {
+        return ((x - EveryByte(1)) & ~x & EveryByte(0x80)) != 0;
+    };
+    return !zero(esc) && !zero(shift);
+}
+
+template <class From>
+BlocksTaken Take(bool keepKana, unsigned char &outMode, const unsigned char *p, int n,
+                 unsigned char *o, int room) {
+    auto mode = static_cast<Iso2022JpMode>(outMode);
+    int i = 0, w = 0;
+    while (i < n && room - w >= MostPerCharacter + WordSize) {
+        if constexpr (From::UnitBytes == 1) {
+            if (mode == Iso2022JpMode::Ascii && n - i >= WordSize && AsciiWord(p + i)) {
+                std::memcpy(o + w, p + i, WordSize);
+                i += WordSize;
+                w += WordSize;
+                continue;
+            }
+        }
+        const Read r = From::At(p + i, n - i);
+        if (r.length == 0)
+            break;
+        const std::uint32_t cp = r.cp;
+        if (cp < 0x80) {
+            if (IsEscOrShift(static_cast<unsigned char>(cp)))
+                break;
+            if (mode != Iso2022JpMode::Ascii) {
+                mode = Iso2022JpMode::Ascii;
+                w += PutEscape(mode, o + w);
+            }
+            o[w++] = static_cast<unsigned char>(cp);
+        } else if (cp >= HalfWidthKanaFirst && cp <= HalfWidthKanaLast) {
+            if (!keepKana)
+                break;
+            if (mode != Iso2022JpMode::Kana) {
+                mode = Iso2022JpMode::Kana;
+                w += PutEscape(mode, o + w);
+            }
+            o[w++] = static_cast<unsigned char>(cp - HalfWidthKanaFirst + 0x21);
+        } else {
+            const std::uint16_t pair = Iso2022JpPairOf[cp];
+            if (pair == 0)
+                break;
+            if (mode != Iso2022JpMode::X0208) {
+                mode = Iso2022JpMode::X0208;
+                w += PutEscape(mode, o + w);
+            }
+            o[w] = static_cast<unsigned char>(pair >> 8);
+            o[w + 1] = static_cast<unsigned char>(pair);
+            w += 2;
+        }
+        i += r.length;
+    }
+    outMode = static_cast<unsigned char>(mode);
+    return {i, w};
+}
+
+// Whether a stretch may start: Microsoft's mapping, and no katakana held.
+inline bool Ready(const Iso2022JpEncoder &encoder, EncoderState out) {
+    return encoder.Mapping() == JisMapping::Microsoft && out.heldKana == 0;
+}
+
+} // namespace iso2022jp_out
+
+template <> struct PairBlocks<Utf8Decoder, Iso2022JpEncoder> {
+    static constexpr bool Has = true;
+    static BlocksTaken Take(const Utf8Decoder &, const Iso2022JpEncoder &encoder, unsigned char &,
+                            EncoderState out, const unsigned char *p, int n, unsigned char *o,
+                            int room) {
+        if (!iso2022jp_out::Ready(encoder, out))
+            return {0, 0};
+        return iso2022jp_out::Take<iso2022jp_out::FromUtf8>(encoder.HankakuKana(), out.mode, p, n,
+                                                            o, room);
+    }
+};
+
+template <> struct PairBlocks<Utf16Decoder, Iso2022JpEncoder> {
+    static constexpr bool Has = true;
+    static BlocksTaken Take(const Utf16Decoder &, const Iso2022JpEncoder &encoder,
+                            unsigned char &inMode, EncoderState out, const unsigned char *p, int n,
+                            unsigned char *o, int room) {
+        const auto order = static_cast<Utf16Order>(inMode);
+        if (!iso2022jp_out::Ready(encoder, out) || order == Utf16Order::ByMark)
+            return {0, 0};
+        return order == Utf16Order::BigEndian
+                   ? iso2022jp_out::Take<iso2022jp_out::FromUtf16<true>>(encoder.HankakuKana(),
+                                                                         out.mode, p, n, o, room)
+                   : iso2022jp_out::Take<iso2022jp_out::FromUtf16<false>>(encoder.HankakuKana(),
+                                                                          out.mode, p, n, o, room);
+    }
+};
+
+} // namespace nelkaconv
+
+#endif
