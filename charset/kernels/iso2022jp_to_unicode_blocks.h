@@ -16,9 +16,11 @@
 #include "encodings/unicode_decoders.h"
 #include "encodings/unicode_encoders.h"
 #include "encodings/utf8.h"
+#include "kernels/ascii_without_shifts.h"
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -52,6 +54,9 @@ struct Utf8Out {
         std::memcpy(o, p, WordSize);
         return WordSize;
     }
+    static int AsciiBlocks(const unsigned char *p, int n, unsigned char *o) {
+        return CopyAsciiWithoutShifts(p, n, o);
+    }
     // Three bytes in one store of four, the fourth scratch that the next
     // character overwrites.
     static int Put(std::uint32_t cp, unsigned char *o) {
@@ -79,6 +84,9 @@ template <bool BigEndian> struct Utf16Out {
             Put(p[k], o + 2 * k);
         return 2 * WordSize;
     }
+    static int AsciiBlocks(const unsigned char *p, int n, unsigned char *o) {
+        return WidenAsciiWithoutShifts(p, n, o, BigEndian);
+    }
 };
 
 // The input and output of one block, and how far each has got.
@@ -92,12 +100,20 @@ struct Cursor {
 };
 
 template <class Out> void AsciiRun(Cursor &c) {
-    while (c.n - c.i >= WordSize && c.room - c.w >= WordSize * Out::PerAscii) {
+    for (int words = 0; c.n - c.i >= WordSize && c.room - c.w >= WordSize * Out::PerAscii;) {
         const std::uint64_t word = LoadWord(c.p + c.i);
         if ((word & EveryByte(0x80)) != 0 || HasEsc(word))
             break;
         c.w += Out::AsciiWord(c.p + c.i, c.o + c.w);
         c.i += WordSize;
+        // A long run goes on in the path's widest steps, a short one costs
+        // no call.
+        if (++words == 2) {
+            const int taken = Out::AsciiBlocks(
+                c.p + c.i, std::min(c.n - c.i, (c.room - c.w) / Out::PerAscii), c.o + c.w);
+            c.i += taken;
+            c.w += taken * Out::PerAscii;
+        }
     }
     while (c.i < c.n && c.room - c.w >= Out::PerAscii && c.p[c.i] < 0x80 && c.p[c.i] != Esc)
         c.w += Out::Ascii(c.p[c.i++], c.o + c.w);

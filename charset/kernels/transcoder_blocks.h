@@ -31,9 +31,7 @@ struct BlocksTaken {
     int written;
 };
 
-template <class Decoder, class Encoder> struct PairBlocks {
-    static constexpr bool Has = false;
-};
+template <class Decoder, class Encoder> struct PairBlocks { static constexpr bool Has = false; };
 
 } // namespace nelkaconv
 

@@ -16,9 +16,12 @@
 #include "encodings/jis_codes.h"
 #include "encodings/unicode_decoders.h"
 #include "encodings/unicode_encoders.h"
+#include "kernels/ascii_without_shifts.h"
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -35,9 +38,34 @@ struct Read {
     int length;
 };
 
-// Well-formed sequences of one to three bytes.
+// Whether a byte of the word is zero (exact).
+inline bool HasZeroByte(std::uint64_t x) {
+    return ((x - EveryByte(1)) & ~x & EveryByte(0x80)) != 0;
+}
+
+// Whether the word holds only ASCII that ISO-2022-JP writes as itself: no
+// byte from 0x80 up, no ESC, SO or SI (SO is SI but for bit 0).
+inline bool PlainAsciiWord(std::uint64_t word) {
+    return (word & EveryByte(0x80)) == 0 && !HasZeroByte(word ^ EveryByte(Esc)) &&
+           !HasZeroByte((word | EveryByte(1)) ^ EveryByte(ShiftIn));
+}
+
+// Well-formed sequences of one to three bytes. AsciiWord writes the word at
+// p where it is plain ASCII, and AsciiBlocks the run of it in the path's
+// widest steps; each returns the characters it wrote.
 struct FromUtf8 {
     static constexpr int UnitBytes = 1;
+
+    static int AsciiWord(const unsigned char *p, unsigned char *o) {
+        const std::uint64_t word = LoadWord(p);
+        if (!PlainAsciiWord(word))
+            return 0;
+        std::memcpy(o, &word, WordSize);
+        return WordSize;
+    }
+    static int AsciiBlocks(const unsigned char *p, int characters, unsigned char *o) {
+        return CopyAsciiWithoutShifts(p, characters, o);
+    }
 
     static Read At(const unsigned char *p, int have) {
         const unsigned char b = p[0];
@@ -62,6 +90,27 @@ struct FromUtf8 {
 template <bool BigEndian> struct FromUtf16 {
     static constexpr int UnitBytes = 2;
 
+    // Four units.
+    static int AsciiWord(const unsigned char *p, unsigned char *o) {
+        const std::uint64_t word = LoadWord(p);
+        constexpr std::uint64_t high = BigEndian == (std::endian::native == std::endian::little)
+                                           ? 0x80FF80FF80FF80FFu
+                                           : 0xFF80FF80FF80FF80u;
+        if ((word & high) != 0)
+            return 0;
+        std::uint64_t bytes = 0;
+        for (int k = 0; k < 4; ++k)
+            bytes |= std::uint64_t(p[2 * k + (BigEndian ? 1 : 0)]) << 8 * k;
+        if (!PlainAsciiWord(bytes | 0x2020202000000000u))
+            return 0;
+        for (int k = 0; k < 4; ++k)
+            o[k] = p[2 * k + (BigEndian ? 1 : 0)];
+        return 4;
+    }
+    static int AsciiBlocks(const unsigned char *p, int characters, unsigned char *o) {
+        return NarrowAsciiWithoutShifts(p, characters, o, BigEndian);
+    }
+
     static Read At(const unsigned char *p, int have) {
         if (have < 2)
             return {0, 0};
@@ -77,35 +126,28 @@ inline int PutEscape(Iso2022JpMode mode, unsigned char *o) {
     return 3;
 }
 
-// ASCII a word at a time from UTF-8; false where the word holds anything
-// else, or ESC, SO or SI.
-inline bool AsciiWord(const unsigned char *p) {
-    const std::uint64_t word = LoadWord(p);
-    if ((word & EveryByte(0x80)) != 0)
-        return false;
-    // ESC, SO and SI are the bytes whose XOR with these is zero.
-    const std::uint64_t esc = word ^ EveryByte(Esc),
-                        shift = (word | EveryByte(1)) ^ EveryByte(ShiftIn);
-    const auto zero = [](std::uint64_t x) {
-        return ((x - EveryByte(1)) & ~x & EveryByte(0x80)) != 0;
-    };
-    return !zero(esc) && !zero(shift);
-}
-
 template <class From>
 BlocksTaken Take(bool keepKana, unsigned char &outMode, const unsigned char *p, int n,
                  unsigned char *o, int room) {
     auto mode = static_cast<Iso2022JpMode>(outMode);
     int i = 0, w = 0;
-    while (i < n && room - w >= MostPerCharacter + WordSize) {
-        if constexpr (From::UnitBytes == 1) {
-            if (mode == Iso2022JpMode::Ascii && n - i >= WordSize && AsciiWord(p + i)) {
-                std::memcpy(o + w, p + i, WordSize);
-                i += WordSize;
-                w += WordSize;
+    for (int words = 0; i < n && room - w >= MostPerCharacter + WordSize;) {
+        if (mode == Iso2022JpMode::Ascii && n - i >= WordSize) {
+            if (const int k = From::AsciiWord(p + i, o + w); k != 0) {
+                i += k * From::UnitBytes;
+                w += k;
+                // A long run goes on in the path's widest steps, a short
+                // one costs no call.
+                if (++words == 2) {
+                    const int taken = From::AsciiBlocks(
+                        p + i, std::min((n - i) / From::UnitBytes, room - w), o + w);
+                    i += taken * From::UnitBytes;
+                    w += taken;
+                }
                 continue;
             }
         }
+        words = 0;
         const Read r = From::At(p + i, n - i);
         if (r.length == 0)
             break;

@@ -245,7 +245,7 @@ TEST_P(TranscoderDifferential, MatchesTheReferenceOnTheSampleText) {
 
 // Runs of one ISO-2022-JP mode each, long and short, so that block code
 // working run by run takes whole runs and every switch between them: ASCII
-// words and line ends; kana, kanji (now and then one of JIS X 0212) and
+// words and line ends, a control now and then; kana, kanji (now and then one of JIS X 0212) and
 // full-width forms; Greek and Cyrillic, two bytes in UTF-8; half-width
 // katakana, some before a sound mark. In ISO-2022-JP some designations are
 // written in their other forms (ESC $ @, and ESC ( J, JIS X 0201 Roman),
@@ -253,6 +253,7 @@ TEST_P(TranscoderDifferential, MatchesTheReferenceOnTheSampleText) {
 Bytes modeRunsText(Rng &rng, NelkaEncoding from) {
     static const char32_t ranges[][2] = {{0x20, 0x7E},     {0x3041, 0x30F6}, {0x4E00, 0x9FA0},
                                          {0xFF01, 0xFF5E}, {0x0391, 0x044F}, {0xFF61, 0xFF9F}};
+    static const char32_t controls[] = {0x1B, 0x0E, 0x0F, 0x09}; // ESC, SO, SI: no form
     std::u32string text;
     for (unsigned runs = pick(rng, 1, 16); runs > 0; --runs) {
         const unsigned kind = pick(rng, 0, 5);
@@ -260,6 +261,8 @@ Bytes modeRunsText(Rng &rng, NelkaEncoding from) {
         for (unsigned i = 0; i < length; ++i) {
             if (kind == 0 && pick(rng, 0, 40) == 0)
                 text += pick(rng, 0, 1) == 0 ? U"\r\n" : U"\n";
+            else if (kind == 0 && pick(rng, 0, 60) == 0)
+                text += controls[pick(rng, 0, 3)];
             else if (kind == 2 && pick(rng, 0, 60) == 0)
                 text += U'\u4E02'; // JIS X 0212
             else
