@@ -17,7 +17,6 @@
 #include "encodings/unicode_encoders.h"
 #include "encodings/utf8.h"
 #include "kernels/ascii_without_shifts.h"
-#include "kernels/iso2022jp_to_unicode_avx512.h"
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
 
@@ -25,7 +24,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 namespace nelkaconv {
 namespace iso2022jp_in {
@@ -71,8 +69,7 @@ struct Utf8Out {
     }
 };
 
-template <bool Big> struct Utf16Out {
-    static constexpr bool BigEndian = Big;
+template <bool BigEndian> struct Utf16Out {
     static constexpr int PerAscii = 2;
     static constexpr int Most = 2;
 
@@ -122,28 +119,7 @@ template <class Out> void AsciiRun(Cursor &c) {
         c.w += Out::Ascii(c.p[c.i++], c.o + c.w);
 }
 
-// The pairs at the cursor in the path's vector windows, while they are
-// whole.
-template <class Out> void PairWindows(Cursor &c, const X0208Table &cells) {
-#if defined(NELKACONV_AVX512)
-    if (!OnAvx512())
-        return;
-    using Windows = avx512::Iso2022JpPairWindows;
-    int written = 0;
-    if constexpr (std::is_same_v<Out, Utf8Out>)
-        c.i += Windows::ToUtf8(cells, c.p + c.i, c.n - c.i, c.o + c.w, c.room - c.w, written);
-    else
-        c.i += Windows::ToUtf16(cells, c.p + c.i, c.n - c.i, c.o + c.w, c.room - c.w,
-                                Out::BigEndian, written);
-    c.w += written;
-#else
-    (void)c;
-    (void)cells;
-#endif
-}
-
 template <class Out> void PairRun(Cursor &c, const X0208Table &cells) {
-    PairWindows<Out>(c, cells);
     while (c.n - c.i >= 2 && c.room - c.w >= Out::Most) {
         const unsigned char first = c.p[c.i];
         const unsigned row = first - 0x21u, cell = c.p[c.i + 1] - 0x21u;

@@ -19,6 +19,7 @@
 #include "kernels/ascii_without_shifts.h"
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
+#include "kernels/unicode_to_iso2022jp_avx512.h"
 
 #include <algorithm>
 #include <bit>
@@ -66,6 +67,17 @@ struct FromUtf8 {
     static int AsciiBlocks(const unsigned char *p, int characters, unsigned char *o) {
         return CopyAsciiWithoutShifts(p, characters, o);
     }
+    // A run of pairs in the path's vector windows: the input bytes taken.
+    static int PairWindows(const unsigned char *p, int n, unsigned char *o, int room,
+                           int &written) {
+#if defined(NELKACONV_AVX512)
+        if (OnAvx512())
+            return avx512::Iso2022JpPairWindowsOut::FromUtf8(p, n, o, room, written);
+#endif
+        (void)p, (void)n, (void)o, (void)room;
+        written = 0;
+        return 0;
+    }
 
     static Read At(const unsigned char *p, int have) {
         const unsigned char b = p[0];
@@ -110,6 +122,16 @@ template <bool BigEndian> struct FromUtf16 {
     static int AsciiBlocks(const unsigned char *p, int characters, unsigned char *o) {
         return NarrowAsciiWithoutShifts(p, characters, o, BigEndian);
     }
+    static int PairWindows(const unsigned char *p, int n, unsigned char *o, int room,
+                           int &written) {
+#if defined(NELKACONV_AVX512)
+        if (OnAvx512())
+            return avx512::Iso2022JpPairWindowsOut::FromUtf16(p, n, o, room, BigEndian, written);
+#endif
+        (void)p, (void)n, (void)o, (void)room;
+        written = 0;
+        return 0;
+    }
 
     static Read At(const unsigned char *p, int have) {
         if (have < 2)
@@ -131,7 +153,7 @@ BlocksTaken Take(bool keepKana, unsigned char &outMode, const unsigned char *p, 
                  unsigned char *o, int room) {
     auto mode = static_cast<Iso2022JpMode>(outMode);
     int i = 0, w = 0;
-    for (int words = 0; i < n && room - w >= MostPerCharacter + WordSize;) {
+    for (int words = 0, pairs = 0; i < n && room - w >= MostPerCharacter + WordSize;) {
         if (mode == Iso2022JpMode::Ascii && n - i >= WordSize) {
             if (const int k = From::AsciiWord(p + i, o + w); k != 0) {
                 i += k * From::UnitBytes;
@@ -181,6 +203,14 @@ BlocksTaken Take(bool keepKana, unsigned char &outMode, const unsigned char *p, 
             w += 2;
         }
         i += r.length;
+        // A run of pairs goes on in the path's windows, a short one costs no
+        // call.
+        pairs = mode == Iso2022JpMode::X0208 ? pairs + 1 : 0;
+        if (pairs == 2) {
+            int written = 0;
+            i += From::PairWindows(p + i, n - i, o + w, room - w, written);
+            w += written;
+        }
     }
     outMode = static_cast<unsigned char>(mode);
     return {i, w};

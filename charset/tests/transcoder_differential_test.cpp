@@ -277,11 +277,17 @@ Bytes modeRunsText(Rng &rng, NelkaEncoding from) {
                 bytes[at + 2] = bytes[at + 1] == '$' ? (bytes[at + 2] == 'B' ? '@' : bytes[at + 2])
                                                      : (bytes[at + 2] == 'B' ? 'J' : bytes[at + 2]);
     // The bytes at the edges of the pair and katakana ranges, where a run
-    // must stop.
-    static const char edges[] = {'\x20', '\x21', '\x5f', '\x60', '\x7e', '\x7f'};
-    for (unsigned times = pick(rng, 0, 2) == 0 ? pick(rng, 1, 3) : 0; times > 0; --times)
-        bytes.insert(bytes.begin() + pick(rng, 0, static_cast<unsigned>(bytes.size())),
-                     edges[pick(rng, 0, sizeof edges - 1)]);
+    // must stop, and U+0391 (a JIS X 0208 character) in an overlong
+    // three-byte form.
+    static const char *const edges[] = {" ",    "\x21", "\x5f",        "\x60",
+                                        "\x7e", "\x7f", "\xe0\x8e\x91"};
+    // Put before a byte that starts a UTF-8 sequence, so as not to cut one.
+    for (unsigned times = pick(rng, 0, 2) == 0 ? pick(rng, 1, 3) : 0; times > 0; --times) {
+        std::size_t at = pick(rng, 0, static_cast<unsigned>(bytes.size()));
+        while (at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80)
+            ++at;
+        bytes.insert(at, edges[pick(rng, 0, sizeof edges / sizeof edges[0] - 1)]);
+    }
     return damaged(rng, bytes);
 }
 
