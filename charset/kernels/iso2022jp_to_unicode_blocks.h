@@ -17,6 +17,7 @@
 #include "encodings/unicode_encoders.h"
 #include "encodings/utf8.h"
 #include "kernels/ascii_without_shifts.h"
+#include "kernels/iso2022jp_kana_avx512.h"
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
 
@@ -24,6 +25,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace nelkaconv {
 namespace iso2022jp_in {
@@ -69,7 +71,8 @@ struct Utf8Out {
     }
 };
 
-template <bool BigEndian> struct Utf16Out {
+template <bool Big> struct Utf16Out {
+    static constexpr bool BigEndian = Big;
     static constexpr int PerAscii = 2;
     static constexpr int Most = 2;
 
@@ -138,7 +141,30 @@ template <class Out> void PairRun(Cursor &c, const X0208Table &cells) {
     }
 }
 
+// The katakana at the cursor in the path's vector windows, while they are
+// whole.
+template <class Out> void KanaWindows(Cursor &c) {
+#if defined(NELKACONV_AVX512)
+    if (!OnAvx512())
+        return;
+    using Windows = avx512::Iso2022JpKanaWindows;
+    if constexpr (std::is_same_v<Out, Utf8Out>) {
+        const int taken = Windows::ToUtf8(c.p + c.i, c.n - c.i, c.o + c.w, c.room - c.w);
+        c.i += taken;
+        c.w += 3 * taken;
+    } else {
+        const int taken =
+            Windows::ToUtf16(c.p + c.i, c.n - c.i, c.o + c.w, c.room - c.w, Out::BigEndian);
+        c.i += taken;
+        c.w += 2 * taken;
+    }
+#else
+    (void)c;
+#endif
+}
+
 template <class Out> void KanaRun(Cursor &c) {
+    KanaWindows<Out>(c);
     while (c.i < c.n && c.room - c.w >= Out::Most) {
         const unsigned char b = c.p[c.i];
         if (b - 0x21u < KanaBytes)
