@@ -81,6 +81,8 @@ template <class Blocks> struct MaskBlocks {
     static int Take(const unsigned char *src, int i, unsigned char *&o, unsigned int &replaced) {
         return takeBlock<Blocks>(src, i, o, replaced);
     }
+    // Every form is written as its block is taken: nothing waits.
+    static void Flush(unsigned int &) {}
 };
 
 // Utf82Sjis's steps from src[i] on while they start before end, with
@@ -94,6 +96,7 @@ template <class Blocks> struct MaskBlocks {
 template <class Blocks>
 [[gnu::always_inline]] inline int utf82SjisSteps(const unsigned char *src, int i, int end,
                                                  int srcLen, Output &out, unsigned int &replaced) {
+    Blocks blocks;
     unsigned char *o = out.Cursor();
     while (i < end) {
         if (src[i] < 0x80 && end - i >= BlockSize && (LoadWord(src + i) & EveryByte(0x80)) == 0) {
@@ -101,7 +104,7 @@ template <class Blocks>
             continue;
         }
         if (i + Blocks::Reach <= end && i + Blocks::Size <= srcLen) {
-            if (const int next = Blocks::Take(src, i, o, replaced); next != i) {
+            if (const int next = blocks.Take(src, i, o, replaced); next != i) {
                 i = next;
                 continue;
             }
@@ -115,6 +118,7 @@ template <class Blocks>
             }
             const int length = SequenceLength(c);
             if (i + length > srcLen) {
+                blocks.Flush(replaced);
                 out.MoveTo(o);
                 return i;
             }
@@ -126,6 +130,7 @@ template <class Blocks>
             i += valid;
         }
     }
+    blocks.Flush(replaced);
     out.MoveTo(o);
     return i;
 }

@@ -37,6 +37,9 @@ struct Utf8ToSjisBlocks {
     static constexpr int Scratch = 8;
     static constexpr int Reach = Starts + 2 + 3 * Scratch + 3;
 
+    // Every form is written as its block is taken: nothing waits.
+    static void Flush(unsigned int &) {}
+
     // Takes the block at src[i] when it is the text above, writing its
     // Shift_JIS bytes at o and up to Scratch bytes after them. Returns where
     // the character after the block starts, or i (nothing written) for

@@ -5,11 +5,12 @@
 // (U+3000-30FF and U+FF00-FFFF) take their Shift_JIS bytes from byte tables
 // held in registers, indexed by the low byte of the code point, which every
 // lane computes: the lead byte lands on the sequence's first lane, the
-// second byte on its second. The other characters (kanji, and what the
-// tables do not encode) have their code points packed into one register,
-// their forms gathered from the table of forms, and spread back onto their
-// first two lanes; one compress packs the window's output, so ASCII costs
-// nothing. A window of kanji alone stores the gathered forms as they are.
+// second byte on its second. One compress packs the window's output, so
+// ASCII costs nothing. The other characters (kanji, and what the tables do
+// not encode) keep their two places in it, and their code points and places
+// go into two lists, packed by a compress each; the run writes their forms
+// from the table of forms a batch at a time (Flush), a load and a store
+// each. A window of kanji alone writes nothing until then.
 #ifndef NELKACONV_KERNELS_UTF8_TO_SJIS_AVX512_H
 #define NELKACONV_KERNELS_UTF8_TO_SJIS_AVX512_H
 
@@ -24,6 +25,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace nelkaconv::avx512 {
 
@@ -37,11 +39,12 @@ struct Utf8ToSjisBlocks {
     static constexpr int Reach = Starts + 2;
 
     // Takes the window at src[i] when it is the text above, writing its
-    // Shift_JIS bytes at o. Returns where the character after the window
+    // Shift_JIS bytes at o (those of kanji at the next Flush, which adds
+    // what it replaced). Returns where the character after the window
     // starts, or i (nothing written) for another kind of text. A character
     // starts at i.
-    NELKACONV_AVX512_CODE static int Take(const unsigned char *src, int i, unsigned char *&o,
-                                          unsigned int &replaced) {
+    NELKACONV_AVX512_CODE int Take(const unsigned char *src, int i, unsigned char *&o,
+                                   unsigned int &replaced) {
         const unsigned char *block = src + i;
         const __m512i b0 = load(block), b1 = load(block + 1), b2 = load(block + 2);
         const __mmask64 lead3 = bitsWhere(b0, 0xF0, 0xE0);
@@ -69,14 +72,12 @@ struct Utf8ToSjisBlocks {
         const __mmask64 kana = leads & equal(b0, 0xE3) & _mm512_cmplt_epu8_mask(b1, every(0x84));
         const __mmask64 forms = leads & equal(b0, 0xEF) & _mm512_cmpge_epu8_mask(b1, every(0xBC));
         const int next = i + Starts - static_cast<int>(cut) + static_cast<int>(last & 1);
-        unsigned int count = 0;
         if ((kana | forms | ascii) == 0) {
             // Kanji alone (and the like): two bytes each, one after another.
             const auto n = static_cast<unsigned>(std::popcount(leads));
-            _mm512_mask_storeu_epi8(o, _bzhi_u64(~std::uint64_t{0}, 2 * n),
-                                    formsOf(leads, b0, b1, lowHere, count));
+            wait(packedCodePoints(leads, b0, b1, lowHere), _mm512_load_si512(Evens.data()), n, o,
+                 replaced);
             o += 2 * n;
-            replaced += count;
             return next;
         }
         __m512i out = _mm512_mask_mov_epi8(b0, kana, lookup(Tables.kanaLeads, lowHere));
@@ -88,16 +89,38 @@ struct Utf8ToSjisBlocks {
         const __mmask64 zeros = _mm512_testn_epi8_mask(out, out);
         const __mmask64 tabled = kana | forms;
         const __mmask64 kept = ~(leads << 2) & ~(tabled << 1 & zeros) & ~(cut << 63);
-        // The other characters' forms on their first two lanes, in order.
-        if (const __mmask64 looked = (leads & ~tabled) | (tabled & zeros); looked != 0)
-            out = _mm512_mask_expand_epi8(out, looked | looked << 1,
-                                          formsOf(looked, b0, b1, lowHere, count));
+        // The other characters' forms wait, for the places their first two
+        // lanes take in the output.
+        if (const __mmask64 looked = (leads & ~tabled) | (tabled & zeros); looked != 0) {
+            const __mmask64 places =
+                _mm512_movepi8_mask(_mm512_maskz_compress_epi8(kept, _mm512_movm_epi8(looked)));
+            const __m512i at =
+                _mm512_permutex2var_epi8(_mm512_maskz_compress_epi8(places, load(Lanes.data())),
+                                         load(Interleave.data()), _mm512_setzero_si512());
+            wait(packedCodePoints(looked, b0, b1, lowHere), at,
+                 static_cast<unsigned>(std::popcount(looked)), o, replaced);
+        }
         const auto written = static_cast<unsigned>(std::popcount(kept));
         _mm512_mask_storeu_epi8(o, _bzhi_u64(~std::uint64_t{0}, written),
                                 _mm512_maskz_compress_epi8(kept, out));
         o += written;
-        replaced += count;
         return next;
+    }
+
+    // Writes the forms of the characters that wait, adding those replaced
+    // to replaced: before anything else reads the output or the run ends.
+    void Flush(unsigned int &replaced) {
+        // In locals, which the output's stores cannot alias.
+        unsigned char *const first = first_;
+        const int waiting = waiting_;
+        unsigned int count = 0;
+        for (int k = 0; k < waiting; ++k) {
+            const SjisForm &form = FormOf[codePoints_[k]];
+            std::memcpy(first + places_[k], form.bytes.data(), 2);
+            count += form.replaced;
+        }
+        replaced += count;
+        waiting_ = 0;
     }
 
   private:
@@ -176,49 +199,45 @@ struct Utf8ToSjisBlocks {
                                         load(Interleave.data()),
                                         _mm512_maskz_compress_epi8(which, highByte(b0, b1)));
     }
-    // Each half of 16-bit lanes to 32-bit lanes, the index in the low half
-    // of each (the high half is zeroed by the mask).
-    alignas(64) static constexpr std::array<unsigned char, 128> Widen = [] {
-        std::array<unsigned char, 128> order{};
-        for (int h = 0; h < 2; ++h)
-            for (int k = 0; k < 16; ++k)
-                order[64 * h + 4 * k] = static_cast<unsigned char>(16 * h + k);
-        return order;
-    }();
+    // The characters that take their forms from the table of forms wait in
+    // two lists, their code points and their places in the output (from
+    // first_), to be written a batch at a time: a gather of sixteen costs
+    // more than sixteen loads and stores, and a load from a list just
+    // stored by a vector would wait for the store.
+    static constexpr int Batch = 1024;
+    static constexpr std::ptrdiff_t Farthest = 0xFFFF - 2 * Size;
+    alignas(64) std::uint16_t codePoints_[Batch + 32];
+    alignas(64) std::uint16_t places_[Batch + 32];
+    unsigned char *first_ = nullptr;
+    int waiting_ = 0;
 
-    // Back: the low 16 bits of each 32-bit lane of two registers, the
-    // first's then the second's.
-    alignas(64) static constexpr std::array<unsigned char, 64> Narrow = [] {
-        std::array<unsigned char, 64> order{};
-        for (int k = 0; k < 32; ++k)
-            order[2 * k] = static_cast<unsigned char>(2 * k);
-        return order;
-    }();
-
-    // The forms of the sequences that start on the lanes of which, in
-    // order, two bytes each, gathered sixteen at a time from the table of
-    // forms; adds those replaced to count. A window holds no more than 32.
-    NELKACONV_AVX512_CODE static __m512i formsOf(__mmask64 which, __m512i b0, __m512i b1,
-                                                 __m512i lowHere, unsigned int &count) {
-        const __m512i cps = packedCodePoints(which, b0, b1, lowHere);
-        const auto n = static_cast<unsigned>(std::popcount(which));
-        __m512i got[2] = {_mm512_setzero_si512(), _mm512_setzero_si512()};
-        for (unsigned h = 0; h < 2 && 16 * h < n; ++h) {
-            const auto lanes = static_cast<__mmask16>(_bzhi_u32(0xFFFF, n - 16 * h));
-            got[h] = _mm512_mask_i32gather_epi32(
-                _mm512_setzero_si512(), lanes,
-                _mm512_maskz_permutexvar_epi16(0x55555555, load(Widen.data() + 64 * h), cps),
-                FormOf.data(), sizeof(SjisForm));
-            count += static_cast<unsigned>(std::popcount(static_cast<unsigned>(
-                _mm512_test_epi32_mask(got[h], _mm512_set1_epi32(ReplacedBit)))));
-        }
-        return _mm512_permutex2var_epi16(got[0], load(Narrow.data()), got[1]);
+    // n code points (16-bit lanes, in order) whose forms go at the places
+    // (16-bit lanes) from o.
+    NELKACONV_AVX512_CODE void wait(__m512i cps, __m512i at, unsigned n, unsigned char *o,
+                                    unsigned int &replaced) {
+        if (waiting_ > Batch - 32 || (waiting_ != 0 && o - first_ > Farthest))
+            Flush(replaced);
+        if (waiting_ == 0)
+            first_ = o;
+        _mm512_storeu_si512(codePoints_ + waiting_, cps);
+        _mm512_storeu_si512(
+            places_ + waiting_,
+            _mm512_add_epi16(at, _mm512_set1_epi16(static_cast<short>(o - first_))));
+        waiting_ += static_cast<int>(n);
     }
 
-    // A form as four bytes: its two bytes, its length, and whether it was
-    // replaced.
-    static_assert(sizeof(SjisForm) == 4 && offsetof(SjisForm, replaced) == 3);
-    static constexpr int ReplacedBit = 1 << 24;
+    alignas(64) static constexpr std::array<unsigned char, 64> Lanes = [] {
+        std::array<unsigned char, 64> lanes{};
+        for (int k = 0; k < 64; ++k)
+            lanes[k] = static_cast<unsigned char>(k);
+        return lanes;
+    }();
+    alignas(64) static constexpr std::array<std::uint16_t, 32> Evens = [] {
+        std::array<std::uint16_t, 32> evens{};
+        for (int k = 0; k < 32; ++k)
+            evens[k] = static_cast<std::uint16_t>(2 * k);
+        return evens;
+    }();
 
     // The high byte of the code point of a sequence starting at each lane:
     // the lead byte's last four bits above the second byte's middle four.

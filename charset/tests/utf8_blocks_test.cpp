@@ -166,7 +166,9 @@ template <class Blocks> void takesWhatTheReferenceWrites(const BlockKind &kind) 
         std::memset(out, Canary, sizeof out);
         unsigned char *o = out;
         unsigned int replaced = 0;
-        const int next = Blocks::Take(text.data(), 0, o, replaced);
+        Blocks blocks;
+        const int next = blocks.Take(text.data(), 0, o, replaced);
+        blocks.Flush(replaced);
         ASSERT_EQ(next != 0, takeable(text, kind)) << harness::hex(text.data(), text.size());
         if (next == 0) {
             ASSERT_EQ(o, out);
