@@ -7,11 +7,13 @@
 // form). A window takes its characters up to the first without a pair in
 // the table (ASCII, half-width katakana, surrogates, what is written in
 // another mode or not at all) or, for UTF-8, the first of another length;
-// the scalar loop takes what stops it.
+// the scalar loop takes what stops it. Half-width katakana from UTF-16 in
+// katakana mode go the same way, each to its byte by arithmetic.
 #ifndef NELKACONV_KERNELS_UNICODE_TO_ISO2022JP_AVX512_H
 #define NELKACONV_KERNELS_UNICODE_TO_ISO2022JP_AVX512_H
 
 #include "encodings/iso2022jp_pairs.h"
+#include "encodings/jis_codes.h"
 #include "kernels/dispatch.h"
 
 #if defined(NELKACONV_AVX512)
@@ -49,25 +51,11 @@ struct Iso2022JpPairWindowsOut {
 
     NELKACONV_AVX512_CODE static int FromUtf8(const unsigned char *src, int n, unsigned char *o,
                                               int room, int &written) {
-        // Bytes 3k, 3k + 1 and 3k + 2 into lane k, as its bytes 2, 1 and 0.
-        alignas(64) static constexpr unsigned char Spread[64] = {
-            2,  1,  0,  64, 5,  4,  3,  64, 8,  7,  6,  64, 11, 10, 9,  64, 14, 13, 12, 64, 17, 16,
-            15, 64, 20, 19, 18, 64, 23, 22, 21, 64, 26, 25, 24, 64, 29, 28, 27, 64, 32, 31, 30, 64,
-            35, 34, 33, 64, 38, 37, 36, 64, 41, 40, 39, 64, 44, 43, 42, 64, 47, 46, 45, 64};
         const __m512i spread = _mm512_load_si512(Spread);
         int i = 0, w = 0;
         while (n - i >= 64 && room - w >= 2 * Characters) {
-            const __m512i bytes = _mm512_loadu_si512(src + i);
-            // Index 64 is past the source: a zero byte (maskz on bit 6).
-            const __m512i lanes = _mm512_maskz_permutexvar_epi8(
-                ~_mm512_test_epi8_mask(spread, _mm512_set1_epi8(64)), spread, bytes);
-            // Lead 1110xxxx, then two 10xxxxxx, per lane.
-            const __mmask16 shaped = _mm512_cmpeq_epi32_mask(
-                _mm512_and_si512(lanes, _mm512_set1_epi32(0xF0C0C0)), _mm512_set1_epi32(0xE08080));
-            const __m512i cps = _mm512_or_si512(
-                _mm512_or_si512(Shr(_mm512_and_si512(lanes, _mm512_set1_epi32(0x0F0000)), 4),
-                                Shr(_mm512_and_si512(lanes, _mm512_set1_epi32(0x3F00)), 2)),
-                _mm512_and_si512(lanes, _mm512_set1_epi32(0x3F)));
+            __mmask16 shaped;
+            const __m512i cps = ThreeByteCodePoints(src + i, spread, shaped);
             const __mmask16 whole = shaped & _mm512_cmpge_epu32_mask(cps, _mm512_set1_epi32(0x800));
             const int taken = Put(cps, whole, o + w);
             i += 3 * taken;
@@ -79,7 +67,58 @@ struct Iso2022JpPairWindowsOut {
         return i;
     }
 
+    // Half-width katakana in katakana mode, each to its byte 0x21-0x5F, the
+    // same way but by arithmetic, up to the first other character.
+    NELKACONV_AVX512_CODE static int KanaFromUtf16(const unsigned char *src, int n,
+                                                   unsigned char *o, int room, bool bigEndian) {
+        int i = 0;
+        while (n - i >= 2 * Characters && room - i / 2 >= Characters) {
+            __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+            if (bigEndian)
+                units = _mm256_shldi_epi16(units, units, 8);
+            const int taken = PutKana(_mm512_maskz_cvtepu16_epi32(All, units), o + i / 2);
+            i += 2 * taken;
+            if (taken < Characters)
+                break;
+        }
+        return i;
+    }
+
   private:
+    // Bytes 3k, 3k + 1 and 3k + 2 into lane k, as its bytes 2, 1 and 0.
+    alignas(64) static constexpr unsigned char Spread[64] = {
+        2,  1,  0,  64, 5,  4,  3,  64, 8,  7,  6,  64, 11, 10, 9,  64, 14, 13, 12, 64, 17, 16,
+        15, 64, 20, 19, 18, 64, 23, 22, 21, 64, 26, 25, 24, 64, 29, 28, 27, 64, 32, 31, 30, 64,
+        35, 34, 33, 64, 38, 37, 36, 64, 41, 40, 39, 64, 44, 43, 42, 64, 47, 46, 45, 64};
+
+    // The code points of the 16 sequences of three bytes at src, and in
+    // `shaped` the lanes that hold one (lead 1110xxxx, two 10xxxxxx).
+    NELKACONV_AVX512_CODE static __m512i ThreeByteCodePoints(const unsigned char *src,
+                                                             __m512i spread, __mmask16 &shaped) {
+        const __m512i bytes = _mm512_loadu_si512(src);
+        // Index 64 is past the source: a zero byte (maskz on bit 6).
+        const __m512i lanes = _mm512_maskz_permutexvar_epi8(
+            ~_mm512_test_epi8_mask(spread, _mm512_set1_epi8(64)), spread, bytes);
+        shaped = _mm512_cmpeq_epi32_mask(_mm512_and_si512(lanes, _mm512_set1_epi32(0xF0C0C0)),
+                                         _mm512_set1_epi32(0xE08080));
+        return _mm512_or_si512(
+            _mm512_or_si512(Shr(_mm512_and_si512(lanes, _mm512_set1_epi32(0x0F0000)), 4),
+                            Shr(_mm512_and_si512(lanes, _mm512_set1_epi32(0x3F00)), 2)),
+            _mm512_and_si512(lanes, _mm512_set1_epi32(0x3F)));
+    }
+
+    NELKACONV_AVX512_CODE static int PutKana(__m512i cps, unsigned char *o) {
+        const __mmask16 kana = _mm512_cmplt_epu32_mask(
+            _mm512_sub_epi32(cps, _mm512_set1_epi32(static_cast<int>(HalfWidthKanaFirst))),
+            _mm512_set1_epi32(static_cast<int>(HalfWidthKanaLast - HalfWidthKanaFirst + 1)));
+        const int taken = std::countr_zero(static_cast<unsigned>(~kana) | 1u << Characters);
+        const __m128i bytes = _mm512_maskz_cvtepi32_epi8(
+            All,
+            _mm512_sub_epi32(cps, _mm512_set1_epi32(static_cast<int>(HalfWidthKanaFirst) - 0x21)));
+        _mm_mask_storeu_epi8(o, static_cast<__mmask16>((1u << taken) - 1), bytes);
+        return taken;
+    }
+
     // GCC 12 gives the plain forms of these an undefined source, which
     // -Wmaybe-uninitialized reports; the zero-masked forms have none.
     static constexpr __mmask16 All = 0xFFFF;

@@ -132,6 +132,17 @@ template <bool BigEndian> struct FromUtf16 {
         written = 0;
         return 0;
     }
+    // A run of half-width katakana in katakana mode, likewise: the input
+    // bytes taken, two for each byte written. (From UTF-8 the windows lost
+    // to the scalar loop on words of katakana.)
+    static int KanaWindows(const unsigned char *p, int n, unsigned char *o, int room) {
+#if defined(NELKACONV_AVX512)
+        if (OnAvx512())
+            return avx512::Iso2022JpPairWindowsOut::KanaFromUtf16(p, n, o, room, BigEndian);
+#endif
+        (void)p, (void)n, (void)o, (void)room;
+        return 0;
+    }
 
     static Read At(const unsigned char *p, int have) {
         if (have < 2)
@@ -153,7 +164,7 @@ BlocksTaken Take(bool keepKana, unsigned char &outMode, const unsigned char *p, 
                  unsigned char *o, int room) {
     auto mode = static_cast<Iso2022JpMode>(outMode);
     int i = 0, w = 0;
-    for (int words = 0, pairs = 0; i < n && room - w >= MostPerCharacter + WordSize;) {
+    for (int words = 0, pairs = 0, kana = 0; i < n && room - w >= MostPerCharacter + WordSize;) {
         if (mode == Iso2022JpMode::Ascii && n - i >= WordSize) {
             if (const int k = From::AsciiWord(p + i, o + w); k != 0) {
                 i += k * From::UnitBytes;
@@ -203,13 +214,20 @@ BlocksTaken Take(bool keepKana, unsigned char &outMode, const unsigned char *p, 
             w += 2;
         }
         i += r.length;
-        // A run of pairs goes on in the path's windows, a short one costs no
-        // call.
+        // A run of pairs or katakana goes on in the path's windows, a short
+        // one costs no call.
         pairs = mode == Iso2022JpMode::X0208 ? pairs + 1 : 0;
+        kana = mode == Iso2022JpMode::Kana ? kana + 1 : 0;
         if (pairs == 2) {
             int written = 0;
             i += From::PairWindows(p + i, n - i, o + w, room - w, written);
             w += written;
+        } else if constexpr (From::UnitBytes == 2) {
+            if (kana == 2) {
+                const int taken = From::KanaWindows(p + i, n - i, o + w, room - w);
+                i += taken;
+                w += taken / From::UnitBytes;
+            }
         }
     }
     outMode = static_cast<unsigned char>(mode);
