@@ -16,6 +16,8 @@
 #include "kernels/transcoder_blocks.h"
 #include "kernels/unicode_to_iso2022jp_blocks.h"
 #include "kernels/utf16_ascii_blocks.h"
+#include "kernels/utf16_to_jis_blocks.h"
+#include "kernels/utf8_to_euc_blocks.h"
 #include "output_space.h"
 
 #include <algorithm>

@@ -50,6 +50,21 @@ constexpr char32_t EucJpMsDecodeSingle(unsigned char b) {
     return b < 0xA0 && b != EucSs2 && b != EucSs3 ? b : 0;
 }
 
+// Code page 932's pair of a code point as an EUC-JP pair, where it lies in
+// the rows the two share; 0 for any other.
+constexpr EucCode EucJpMsSharedPair(char32_t cp) {
+    if (cp >= 0x10000)
+        return 0;
+    const std::uint16_t sjis = Cp932Blocks[Cp932BlockOf[cp >> 8]][cp & 0xFF];
+    unsigned char pair[2] = {static_cast<unsigned char>(sjis >> 8),
+                             static_cast<unsigned char>(sjis)};
+    SjisToJis(pair);
+    const int row = pair[0] - JisOffset, cell = pair[1] - JisOffset;
+    return sjis >= 0x100 && row >= 1 && row < FirstUserRow && cell >= 1 && cell <= JisCells
+               ? EucPair(JisPlane::X0208, row, cell)
+               : 0;
+}
+
 // The EUC-JP-MS code of a code point from U+0001 on, or 0 when it has none
 // (ASCII is itself and needs no lookup).
 constexpr EucCode EucJpMsEncode(char32_t cp) {
@@ -61,16 +76,8 @@ constexpr EucCode EucJpMsEncode(char32_t cp) {
         return code;
     if (const EucCode code = UserCode(cp); code != 0)
         return code;
-    if (cp < 0x10000) {
-        // Code page 932's pair, where it lies in the rows the two share.
-        const std::uint16_t sjis = Cp932Blocks[Cp932BlockOf[cp >> 8]][cp & 0xFF];
-        unsigned char pair[2] = {static_cast<unsigned char>(sjis >> 8),
-                                 static_cast<unsigned char>(sjis)};
-        SjisToJis(pair);
-        const int row = pair[0] - JisOffset, cell = pair[1] - JisOffset;
-        if (sjis >= 0x100 && row >= 1 && row < FirstUserRow && cell >= 1 && cell <= JisCells)
-            return EucPair(JisPlane::X0208, row, cell);
-    }
+    if (const EucCode code = EucJpMsSharedPair(cp); code != 0)
+        return code;
     if (const EucCode code = Lookup(JisX0212FromUnicode, cp); code != 0)
         return EucCode(EucSs3) << 16 | code | 0x8080;
     return 0;

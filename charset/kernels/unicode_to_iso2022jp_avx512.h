@@ -1,20 +1,30 @@
 // UTF-16 units and UTF-8 sequences into the JIS X 0208 pairs of
 // ISO-2022-JP with AVX-512, sixteen characters a window, in JIS X 0208 mode:
-// each code point in a 32-bit lane, its pair gathered from the table of
-// pairs (as the 32 bits that hold it and its neighbour, which never reach
-// past the table), and the pairs stored with one masked store. UTF-8 windows
+// each code point in a 32-bit lane, its EUC-JP-MS code gathered from
+// EucJpMsFormOf (four bytes from its entry, the table's padding keeping the
+// last inside), and the pairs stored with one masked store. UTF-8 windows
 // take three-byte sequences alone (lead, two continuations, no overlong
-// form). A window takes its characters up to the first without a pair in
-// the table (ASCII, half-width katakana, surrogates, what is written in
-// another mode or not at all) or, for UTF-8, the first of another length;
+// form). A window takes its characters up to the first without a JIS X
+// 0208 pair there (ASCII, half-width katakana, surrogates, what is written
+// in another mode or not at all) or, for UTF-8, the first of another length;
 // the scalar loop takes what stops it. Half-width katakana from UTF-16 in
 // katakana mode go the same way, each to its byte by arithmetic.
 #ifndef NELKACONV_KERNELS_UNICODE_TO_ISO2022JP_AVX512_H
 #define NELKACONV_KERNELS_UNICODE_TO_ISO2022JP_AVX512_H
 
-#include "encodings/iso2022jp_pairs.h"
+#include "encodings/eucjp_ms_forms.h"
 #include "encodings/jis_codes.h"
 #include "kernels/dispatch.h"
+
+#include <cstdint>
+
+namespace nelkaconv {
+
+// The least EUC-JP-MS code of a JIS X 0208 pair (EucJpMsFormOf): the codes
+// below are ASCII and half-width katakana.
+constexpr std::uint16_t FirstEucPair = 0xA1A1;
+
+} // namespace nelkaconv
 
 #if defined(NELKACONV_AVX512)
 
@@ -27,7 +37,8 @@ namespace nelkaconv::avx512 {
 
 struct Iso2022JpPairWindowsOut {
     static constexpr int Characters = 16;
-    static_assert(Iso2022JpPairOf.size() % 2 == 0, "a 32-bit gather reads two pairs");
+    static_assert(EucJpMsFormOf.size() == 0x10000 + 1,
+                  "the padding keeps a 32-bit gather inside the table");
 
     // Units at src (n bytes), window after window while each is whole, into
     // pairs at o within room bytes; returns the input bytes taken, and
@@ -132,14 +143,15 @@ struct Iso2022JpPairWindowsOut {
     NELKACONV_AVX512_CODE static int Put(__m512i cps, __mmask16 valid, unsigned char *o) {
         const int first = std::countr_zero(static_cast<unsigned>(~valid) | 1u << Characters);
         const __mmask16 lanes = static_cast<__mmask16>((1u << first) - 1);
-        const __m512i both = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, Shr(cps, 1),
-                                                         Iso2022JpPairOf.data(), 4);
-        const __m512i pairs = _mm512_and_si512(
-            _mm512_maskz_srlv_epi32(
-                All, both,
-                _mm512_maskz_slli_epi32(All, _mm512_and_si512(cps, _mm512_set1_epi32(1)), 4)),
-            _mm512_set1_epi32(0xFFFF));
-        const __mmask16 none = _mm512_mask_cmpeq_epi32_mask(lanes, pairs, _mm512_setzero_si512());
+        // Four bytes at each code point's entry, the padding keeping the last
+        // in the table.
+        const __m512i codes =
+            _mm512_and_si512(_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, cps,
+                                                         EucJpMsFormOf.data(), 2),
+                             _mm512_set1_epi32(0xFFFF));
+        const __m512i pairs = _mm512_and_si512(codes, _mm512_set1_epi32(0x7F7F));
+        const __mmask16 none =
+            _mm512_mask_cmplt_epu32_mask(lanes, codes, _mm512_set1_epi32(FirstEucPair));
         const int taken = std::countr_zero(static_cast<unsigned>(none) | 1u << first);
         __m256i bytes = _mm512_maskz_cvtepi32_epi16(All, pairs);
         bytes = _mm256_shldi_epi16(bytes, bytes, 8);

@@ -1,6 +1,6 @@
 // UTF-8 and UTF-16 into ISO-2022-JP under Microsoft's mapping for
 // CharsetTranscoder, a stretch at a time: each character's kind decides its
-// mode (ASCII; JIS X 0208, with one load from the table of pairs; half-width
+// mode (ASCII; JIS X 0208, with one load from EucJpMsFormOf; half-width
 // katakana under ESC ( I where they are kept so), and an escape is written
 // only where the mode changes, as the encoder writes it. A stretch stops
 // before the first character it does not take: one the unit loop would
@@ -11,8 +11,8 @@
 #ifndef NELKACONV_KERNELS_UNICODE_TO_ISO2022JP_BLOCKS_H
 #define NELKACONV_KERNELS_UNICODE_TO_ISO2022JP_BLOCKS_H
 
+#include "encodings/eucjp_ms_forms.h"
 #include "encodings/iso2022jp.h"
-#include "encodings/iso2022jp_pairs.h"
 #include "encodings/jis_codes.h"
 #include "encodings/unicode_decoders.h"
 #include "encodings/unicode_encoders.h"
@@ -202,9 +202,12 @@ BlocksTaken Take(bool keepKana, unsigned char &outMode, const unsigned char *p, 
             }
             o[w++] = static_cast<unsigned char>(cp - HalfWidthKanaFirst + 0x21);
         } else {
-            const std::uint16_t pair = Iso2022JpPairOf[cp];
-            if (pair == 0)
+            // A JIS X 0208 pair of EUC-JP-MS without its high bits; one of
+            // the other codes is written another way.
+            const std::uint16_t code = EucJpMsFormOf[cp];
+            if (code < FirstEucPair)
                 break;
+            const std::uint16_t pair = code & 0x7F7F;
             if (mode != Iso2022JpMode::X0208) {
                 mode = Iso2022JpMode::X0208;
                 w += PutEscape(mode, o + w);

@@ -3,7 +3,6 @@
 // encoding the inverse of its decoding but for the one-way lists, over every
 // code point and cell. Needs neither Python nor iconv, so it runs under Wine.
 #include "encodings/eucjp_ms.h"
-#include "encodings/iso2022jp_pairs.h"
 #include "encodings/jis_convention.h"
 
 #include <gtest/gtest.h>
@@ -85,16 +84,6 @@ TEST(JisUnicodeTables, EveryCodePointEncodesToACodeThatDecodesToIt) {
     for (const CodeMapping &m : JisConventionCodes)
         EXPECT_TRUE(JisDecodeCode(m.to) != m.from || EucJpMsEncode(m.from) != m.to)
             << std::hex << m.from;
-}
-
-// The table of pairs, built from the cells, against the encoder's rule for
-// each code point of the plane.
-TEST(JisUnicodeTables, Iso2022JpPairsAreTheJisX0208CodesOfEucJpMs) {
-    for (char32_t cp = 0; cp < 0x10000; ++cp) {
-        const EucCode code = cp < 0x80 ? 0 : EucJpMsEncode(cp);
-        const bool pair = code > 0xFF && code <= 0xFFFF && code >> 8 != EucSs2;
-        EXPECT_EQ(Iso2022JpPairOf[cp], pair ? code & 0x7F7F : 0) << std::hex << std::uint32_t(cp);
-    }
 }
 
 } // namespace

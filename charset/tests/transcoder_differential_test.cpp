@@ -3,11 +3,12 @@
 // the block code. The texts are Japanese text written in the `from`
 // encoding (kana, kanji, half-width katakana with sound marks, JIS X 0212,
 // the characters the two mappings part on, line ends, ASCII runs, emoji),
-// the sample text of the demo, and random bytes, each then damaged now and
-// then: lead bytes before ASCII, cut sequences, stray escapes, lone
-// surrogates. Each text is converted in one call, cut in two at every
-// position (or at many), in pieces of every size from 1 with output buffers
+// long runs of the characters block code takes whole, the sample text of
+// the demo, and random bytes, each then damaged now and then: lead bytes
+// before ASCII, cut sequences, stray escapes, lone surrogates. Each text is converted in one call,
+// cut in two at every position (or at many), in pieces of every size from 1 with output buffers
 // from OutputReserve up, and in random pieces into random buffers.
+#include "encodings/cp932.h"
 #include "kernels/dispatch.h"
 #include "tests/support/transcoder_driver.h"
 
@@ -18,6 +19,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -98,6 +100,45 @@ std::u32string unicodeText(Rng &rng, std::size_t size) {
     return text;
 }
 
+// Long runs of what block code takes whole: kana, code page 932's kanji,
+// full-width forms, ASCII words, half-width katakana, and stretches of them
+// mixed character by character, so that each form of the block code meets
+// windows of 64 bytes and more.
+std::u32string blockText(Rng &rng, std::size_t size) {
+    std::u32string text;
+    while (text.size() < size) {
+        const unsigned length = pick(rng, 16, 120);
+        const unsigned kind = pick(rng, 0, 5);
+        for (unsigned i = 0; i < length; ++i) {
+            char32_t cp = 0;
+            switch (kind == 5 ? pick(rng, 0, 4) : kind) {
+            case 0:
+                cp = pick(rng, 0, 7) == 0 ? U' ' : pick(rng, 0x21, 0x7E);
+                break;
+            case 1:
+                cp = pick(rng, 0, 9) == 0 ? pick(rng, 0x3000, 0x3002) : pick(rng, 0x3041, 0x30F6);
+                break;
+            case 2:
+                while (cp == 0) { // JIS levels 1 and 2: lead bytes 88-9F and E0-EA
+                    const unsigned lead = pick(rng, 0x88, 0xAA);
+                    cp = nelkaconv::DecodePair(
+                        static_cast<unsigned char>(lead < 0xA0 ? lead : lead + 0x40),
+                        static_cast<unsigned char>(pick(rng, 0x40, 0xFC)));
+                }
+                break;
+            case 3:
+                cp = pick(rng, 0xFF01, 0xFF5E);
+                break;
+            default:
+                cp = pick(rng, 0xFF61, 0xFF9F);
+                break;
+            }
+            text += cp;
+        }
+    }
+    return text;
+}
+
 // The text in an encoding, by the reference (what has no form there is the
 // mark), with ISO-2022-JP's katakana and JIS X 0212 designations among it.
 Bytes written(NelkaEncoding to, const std::u32string &text) {
@@ -113,16 +154,17 @@ Bytes written(NelkaEncoding to, const std::u32string &text) {
 }
 
 // Byte sequences that break some encoding's text where they are put.
-const char *const Damage[] = {"\x81",     "\x9f",         "\xe0",     "\xfc",
-                              "\xa4",     "\x8e",         "\x8f",     "\x8f\xb0",
-                              "\x80",     "\xa0",         "\xfd",     "\xff",
-                              "\xfe",     "\x1b",         "\x1b$",    "\x1b(",
-                              "\x1b$(",   "\x1b$(D",      "\x1b(I",   "\x1b$B",
-                              "\x1b(J",   "\x1b(B",       "\x1b$A",   "\x1b&@",
-                              "\x0e",     "\x0f",         "\xe3",     "\xe3\x81",
-                              "\xf0\x9f", "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80",
-                              "\x00\xd8", "\x00\xdc",     "\xd8\x00", "\xdc\x00",
-                              "\n",       "\r",           " ",        "A",
+const char *const Damage[] = {"\x81",         "\x9f",         "\xe0",     "\xfc",
+                              "\xa4",         "\x8e",         "\x8f",     "\x8f\xb0",
+                              "\x80",         "\xa0",         "\xfd",     "\xff",
+                              "\xfe",         "\x1b",         "\x1b$",    "\x1b(",
+                              "\x1b$(",       "\x1b$(D",      "\x1b(I",   "\x1b$B",
+                              "\x1b(J",       "\x1b(B",       "\x1b$A",   "\x1b&@",
+                              "\x0e",         "\x0f",         "\xe3",     "\xe3\x81",
+                              "\xf0\x9f",     "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80",
+                              "\xe0\x82\xa7", "\xef\xbf\xbf", "\xe3\x80", "\xef\xbd",
+                              "\x00\xd8",     "\x00\xdc",     "\xd8\x00", "\xdc\x00",
+                              "\n",           "\r",           " ",        "A",
                               "\x00"};
 
 Bytes damaged(Rng &rng, Bytes text) {
@@ -140,14 +182,16 @@ Bytes damaged(Rng &rng, Bytes text) {
 }
 
 Bytes randomText(Rng &rng, NelkaEncoding from) {
-    const unsigned kind = pick(rng, 0, 9);
+    const unsigned kind = pick(rng, 0, 11);
     if (kind == 0) { // anything
         Bytes text;
         for (unsigned n = pick(rng, 0, 60); n > 0; --n)
             text += static_cast<char>(pick(rng, 0, 255));
         return text;
     }
-    const std::u32string text = unicodeText(rng, kind < 4 ? pick(rng, 1, 12) : pick(rng, 12, 160));
+    const std::u32string text =
+        kind >= 10 ? blockText(rng, pick(rng, 64, 600))
+                   : unicodeText(rng, kind < 4 ? pick(rng, 1, 12) : pick(rng, 12, 160));
     const NelkaEncoding in = pick(rng, 0, 7) == 0 ? Encodings[pick(rng, 0, 10)] : from;
     return damaged(rng, written(in, text));
 }
@@ -319,6 +363,50 @@ TEST_P(TranscoderDifferential, MatchesTheReferenceOnRunsOfOneMode) {
                               }),
                           "");
             }
+}
+
+// Every sequence of two and three bytes (for UTF-8) or every unit (for
+// UTF-16) among runs of kana of every length, where the windows of the
+// block code meet each at every place: overlong forms, surrogates and code
+// points without a short form among them.
+TEST_P(TranscoderDifferential, EverySequenceAmongKanaMatchesTheReference) {
+    const bool utf8 = From() == EncodingUtf8;
+    if (!utf8 && From() != EncodingUtf16LE && From() != EncodingUtf16BE)
+        GTEST_SKIP() << "the probes are UTF-8 and UTF-16 text";
+    const auto unit = [&](unsigned u) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u);
+        return From() == EncodingUtf16BE ? Bytes{high, low} : Bytes{low, high};
+    };
+    std::vector<Bytes> probes;
+    if (utf8) {
+        for (unsigned lead = 0xC2; lead < 0xE0; ++lead)
+            for (unsigned second = 0x80; second < 0xC0; ++second)
+                probes.push_back({static_cast<char>(lead), static_cast<char>(second)});
+        for (unsigned lead = 0xE0; lead < 0xF0; ++lead)
+            for (unsigned second = 0x80; second < 0xC0; ++second)
+                for (unsigned third = 0x80; third < 0xC0; ++third)
+                    probes.push_back({static_cast<char>(lead), static_cast<char>(second),
+                                      static_cast<char>(third)});
+    } else {
+        for (unsigned u = 0; u < 0x10000; ++u)
+            probes.push_back(unit(u));
+    }
+    constexpr std::size_t PerText = 4096;
+    for (std::size_t first = 0; first < probes.size(); first += PerText) {
+        Bytes text;
+        for (std::size_t k = first; k < std::min(probes.size(), first + PerText); ++k) {
+            for (std::size_t n = 0; n < k % 25; ++n) {
+                const unsigned kana = 0x3042 + static_cast<unsigned>((k + n) % 80);
+                text += utf8 ? Bytes{'\xe3', static_cast<char>(0x80 | (kana >> 6 & 0x3F)),
+                                     static_cast<char>(0x80 | (kana & 0x3F))}
+                             : unit(kana);
+            }
+            text += probes[k];
+        }
+        for (const NelkaEncoding to : {EncodingEucJp, EncodingShiftJis, EncodingIso2022jp})
+            ASSERT_EQ(transcoding::CompareWhole(From(), to, 0, text), "")
+                << "probes from " << first;
+    }
 }
 
 std::string fromAndPath(const testing::TestParamInfo<TranscoderDifferential::ParamType> &param) {

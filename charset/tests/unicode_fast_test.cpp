@@ -1,6 +1,8 @@
 // The decoders' and encoders' Fast forms take only what their full forms
 // would take, and give exactly what those give: every code point through
-// each encoder, and every three-byte start through each decoder.
+// each encoder, and every three-byte start through each decoder. The same
+// for the table of forms that block code writes EUC-JP-MS from.
+#include "encodings/eucjp_ms_forms.h"
 #include "encodings/unicode_decoders.h"
 #include "encodings/unicode_encoders.h"
 
@@ -43,6 +45,24 @@ TEST(UnicodeFast, EncodersAgreeWithWrite) {
     ExpectFastEncodesAsWrite(Utf8Encoder());
     ExpectFastEncodesAsWrite(Utf16Encoder(false, false));
     ExpectFastEncodesAsWrite(Utf16Encoder(true, false));
+}
+
+// The block code's table of EUC-JP-MS forms is Write's form of every code
+// point of the plane where that is one byte below 0x80 or two bytes, and 0
+// wherever it is not.
+TEST(UnicodeFast, EucJpMsFormsAreWritesShortForms) {
+    const EucJpEncoder encoder(JisMapping::Microsoft);
+    EXPECT_EQ(EucJpMsFormOf[0], 0);
+    EXPECT_EQ(EucJpMsFormOf[0x10000], 0);
+    for (char32_t cp = 1; cp < 0x10000; ++cp) {
+        unsigned char mode = 0;
+        unsigned int heldKana = 0;
+        unsigned char o[MostPerPut];
+        const Put put = encoder.Write(cp, o, {mode, heldKana});
+        const bool tabled = put.mapped && ((put.written == 1 && o[0] < 0x80) || put.written == 2);
+        const int expected = !tabled ? 0 : put.written == 1 ? o[0] : o[0] << 8 | o[1];
+        ASSERT_EQ(EucJpMsFormOf[cp], expected) << std::hex << static_cast<unsigned>(cp);
+    }
 }
 
 template <class Decoder> void ExpectFastDecodesAsNext(const Decoder &decoder, unsigned char mode) {
