@@ -14,6 +14,7 @@
 #include "kernels/jis_to_unicode_blocks.h"
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
+#include "kernels/unicode_to_iso2022jp_blocks.h"
 #include "kernels/utf16_ascii_blocks.h"
 #include "kernels/utf16_blocks.h"
 #include "kernels/utf16_to_jis_blocks.h"

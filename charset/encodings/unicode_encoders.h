@@ -174,6 +174,8 @@ class Iso2022JpEncoder {
     constexpr Iso2022JpEncoder(JisMapping mapping, bool jisX0212, bool hankakuKana)
         : mapping_(mapping), x0212_(jisX0212), kana_(hankakuKana) {}
     constexpr JisMapping Mapping() const { return mapping_; }
+    // Whether half-width katakana go under ESC ( I, rather than widened.
+    constexpr bool HankakuKana() const { return kana_; }
     // What goes in the mode it is in: ASCII in ASCII mode, code page 932's
     // JIS X 0208 characters (PutSharedPair) in JIS X 0208 mode.
     int Fast(char32_t cp, unsigned char *o, EncoderState state) const {

@@ -196,24 +196,6 @@ Bytes randomText(Rng &rng, NelkaEncoding from) {
     return damaged(rng, written(in, text));
 }
 
-// Long runs of one kind each, as the block code takes them whole: kana,
-// kanji, full-width forms, Greek and Cyrillic, half-width katakana, and
-// ASCII from a character to many words, damaged now and then.
-Bytes runsText(Rng &rng, NelkaEncoding from) {
-    std::u32string text;
-    for (unsigned runs = pick(rng, 1, 12); runs > 0; --runs) {
-        const unsigned kind = pick(rng, 0, 6);
-        const unsigned length = kind == 0 ? pick(rng, 1, 80) : pick(rng, 8, 200);
-        for (unsigned i = 0; i < length; ++i) {
-            static const char32_t ranges[][2] = {
-                {0x20, 0x7E},     {0x3041, 0x3093}, {0x30A1, 0x30F6}, {0x4E00, 0x9FA0},
-                {0xFF01, 0xFF5E}, {0x0391, 0x044F}, {0xFF61, 0xFF9F}};
-            text += pick(rng, ranges[kind][0], ranges[kind][1]);
-        }
-    }
-    return damaged(rng, written(from, text));
-}
-
 Bytes sampleText() {
     std::ifstream in(NELKA_SAMPLE_TEXT, std::ios::binary);
     return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -265,33 +247,6 @@ TEST_P(TranscoderDifferential, MatchesTheReferenceOnRandomTexts) {
             }
 }
 
-// The long runs of one call, cut at random, and in random pieces into
-// random buffers.
-TEST_P(TranscoderDifferential, MatchesTheReferenceOnLongRuns) {
-    Rng rng(static_cast<unsigned>(From()) * 65537 + 5);
-    for (const NelkaEncoding to : Encodings)
-        for (const int options : {0, int(NelkaStopAtProblem), int(NelkaUnmappableQuestion),
-                                  NelkaJisX0212 | NelkaHankakuKana})
-            for (int trial = 0; trial < 6; ++trial) {
-                const Bytes text = runsText(rng, From());
-                const int n = static_cast<int>(text.size());
-                ASSERT_EQ(transcoding::CompareWhole(From(), to, options, text), "");
-                const int cut = static_cast<int>(pick(rng, 0, static_cast<unsigned>(n)));
-                ASSERT_EQ(transcoding::CompareCalls(From(), to, options, text, {cut, n - cut}), "");
-                const auto next = [&](unsigned bound) { return pick(rng, 0, bound - 1); };
-                ASSERT_EQ(transcoding::ComparePieces(
-                              From(), to, options, text,
-                              [&](std::size_t left) {
-                                  return std::min<std::size_t>(left, 1 + next(300));
-                              },
-                              [&] {
-                                  return CharsetTranscoder::OutputReserve +
-                                         static_cast<int>(next(2) == 0 ? next(40) : next(900));
-                              }),
-                          "");
-            }
-}
-
 // Pieces of each size from 1 up, each into each buffer size from the reserve
 // up: the joined output is the one call's.
 TEST_P(TranscoderDifferential, PiecesOfEverySizeMatchOneCall) {
@@ -310,15 +265,16 @@ TEST_P(TranscoderDifferential, PiecesOfEverySizeMatchOneCall) {
         }
 }
 
-// Long stretches of one kind (ASCII, kana, kanji, full-width forms, Latin
-// and Greek, emoji) and of messages mixing kana, kanji and ASCII, so that
+// Long stretches of one kind (ASCII, from a character to many words, kana,
+// kanji, full-width forms and half-width katakana, Latin, Greek and
+// Cyrillic, emoji) and of messages mixing kana, kanji and ASCII, so that
 // whole windows of the block code's vector forms hold them; damaged now and
 // then, which ends a window early.
 std::u32string runsText(Rng &rng, std::size_t size) {
     std::u32string text;
     while (text.size() < size) {
-        const unsigned length = pick(rng, 16, 300);
         const unsigned kind = pick(rng, 0, 6);
+        const unsigned length = kind == 0 ? pick(rng, 1, 300) : pick(rng, 16, 300);
         for (unsigned i = 0; i < length; ++i) {
             const unsigned mixed = kind == 6 ? pick(rng, 0, 5) : kind;
             switch (mixed) {
@@ -335,7 +291,7 @@ std::u32string runsText(Rng &rng, std::size_t size) {
                 text += pick(rng, 0xFF01, 0xFF9F); // full-width forms, half-width katakana
                 break;
             case 4:
-                text += pick(rng, 0x00A0, 0x03C9); // two bytes in UTF-8
+                text += pick(rng, 0x00A0, 0x044F); // two bytes in UTF-8
                 break;
             default:
                 text +=
@@ -352,7 +308,8 @@ std::u32string runsText(Rng &rng, std::size_t size) {
 TEST_P(TranscoderDifferential, MatchesTheReferenceOnLongRuns) {
     Rng rng(static_cast<unsigned>(From()) * 31337 + 5);
     for (const NelkaEncoding to : Encodings)
-        for (const int options : {0, int(NelkaStopAtProblem), int(NelkaUnmappableQuestion)})
+        for (const int options : {0, int(NelkaStopAtProblem), int(NelkaUnmappableQuestion),
+                                  NelkaJisX0212 | NelkaHankakuKana})
             for (int trial = 0; trial < 6; ++trial) {
                 const Bytes text =
                     damaged(rng, written(From(), runsText(rng, pick(rng, 64, 2000))));
@@ -399,6 +356,84 @@ TEST_P(TranscoderDifferential, MatchesTheReferenceOnTheSampleText) {
         }
 }
 
+// Runs of one ISO-2022-JP mode each, long and short, so that block code
+// working run by run takes whole runs and every switch between them: ASCII
+// words and line ends, a control now and then; kana, kanji (now and then one of JIS X 0212) and
+// full-width forms; Greek and Cyrillic, two bytes in UTF-8; half-width
+// katakana, some before a sound mark. In ISO-2022-JP some designations are
+// written in their other forms (ESC $ @, and ESC ( J, JIS X 0201 Roman),
+// and a byte from the edge of a range put in now and then.
+Bytes modeRunsText(Rng &rng, NelkaEncoding from) {
+    static const char32_t ranges[][2] = {{0x20, 0x7E},     {0x3041, 0x30F6}, {0x4E00, 0x9FA0},
+                                         {0xFF01, 0xFF5E}, {0x0391, 0x044F}, {0xFF61, 0xFF9F}};
+    static const char32_t controls[] = {0x1B, 0x0E, 0x0F, 0x09}; // ESC, SO, SI: no form
+    std::u32string text;
+    for (unsigned runs = pick(rng, 1, 16); runs > 0; --runs) {
+        const unsigned kind = pick(rng, 0, 5);
+        const unsigned length = pick(rng, 0, 3) == 0 ? pick(rng, 1, 4) : pick(rng, 8, 240);
+        for (unsigned i = 0; i < length; ++i) {
+            if (kind == 0 && pick(rng, 0, 40) == 0)
+                text += pick(rng, 0, 1) == 0 ? U"\r\n" : U"\n";
+            else if (kind == 0 && pick(rng, 0, 60) == 0)
+                text += controls[pick(rng, 0, 3)];
+            else if (kind == 2 && pick(rng, 0, 60) == 0)
+                text += U'\u4E02'; // JIS X 0212
+            else
+                text += pick(rng, ranges[kind][0], ranges[kind][1]);
+        }
+    }
+    Bytes bytes = written(from, text);
+    if (from == EncodingIso2022jp || from == EncodingIso2022jpJis || from == EncodingIso2022jp1)
+        for (std::size_t at = bytes.find('\x1b'); at != Bytes::npos;
+             at = bytes.find('\x1b', at + 1))
+            if (at + 2 < bytes.size() && pick(rng, 0, 3) == 0)
+                bytes[at + 2] = bytes[at + 1] == '$' ? (bytes[at + 2] == 'B' ? '@' : bytes[at + 2])
+                                                     : (bytes[at + 2] == 'B' ? 'J' : bytes[at + 2]);
+    // The bytes at the edges of the pair and katakana ranges, where a run
+    // must stop, and U+0391 (a JIS X 0208 character) in an overlong
+    // three-byte form.
+    static const char *const edges[] = {" ",    "\x21", "\x5f",        "\x60",
+                                        "\x7e", "\x7f", "\xe0\x8e\x91"};
+    // Put before a byte that starts a UTF-8 sequence, so as not to cut one.
+    for (unsigned times = pick(rng, 0, 2) == 0 ? pick(rng, 1, 3) : 0; times > 0; --times) {
+        std::size_t at = pick(rng, 0, static_cast<unsigned>(bytes.size()));
+        while (at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80)
+            ++at;
+        bytes.insert(at, edges[pick(rng, 0, sizeof edges / sizeof edges[0] - 1)]);
+    }
+    return damaged(rng, bytes);
+}
+
+// The runs of one mode in one call, cut at random, and in random pieces
+// into random buffers.
+TEST_P(TranscoderDifferential, MatchesTheReferenceOnRunsOfOneMode) {
+    Rng rng(static_cast<unsigned>(From()) * 4099 + 9);
+    for (const NelkaEncoding to : Encodings)
+        for (const int options : {0, int(NelkaStopAtProblem), int(NelkaUnmappableQuestion),
+                                  int(NelkaHankakuKana), NelkaJisX0212 | NelkaHankakuKana})
+            for (int trial = 0; trial < 4; ++trial) {
+                const Bytes text = modeRunsText(rng, From());
+                const int n = static_cast<int>(text.size());
+                ASSERT_EQ(transcoding::CompareWhole(From(), to, options, text), "");
+                for (int k = 0; k < 4; ++k) {
+                    const int cut = static_cast<int>(pick(rng, 0, static_cast<unsigned>(n)));
+                    ASSERT_EQ(transcoding::CompareCalls(From(), to, options, text, {cut, n - cut}),
+                              "");
+                }
+                const auto next = [&](unsigned bound) { return pick(rng, 0, bound - 1); };
+                ASSERT_EQ(transcoding::ComparePieces(
+                              From(), to, options, text,
+                              [&](std::size_t left) {
+                                  return std::min<std::size_t>(left, 1 + next(500));
+                              },
+                              [&] {
+                                  return CharsetTranscoder::OutputReserve +
+                                         static_cast<int>(next(2) == 0 ? next(24) : next(600));
+                              }),
+                          "");
+            }
+}
+
 // Every sequence of two and three bytes (for UTF-8) or every unit (for
 // UTF-16) among runs of kana of every length, where the windows of the
 // block code meet each at every place: overlong forms, surrogates and code
@@ -437,7 +472,7 @@ TEST_P(TranscoderDifferential, EverySequenceAmongKanaMatchesTheReference) {
             }
             text += probes[k];
         }
-        for (const NelkaEncoding to : {EncodingEucJp, EncodingShiftJis})
+        for (const NelkaEncoding to : {EncodingEucJp, EncodingShiftJis, EncodingIso2022jp})
             ASSERT_EQ(transcoding::CompareWhole(From(), to, 0, text), "")
                 << "probes from " << first;
     }
