@@ -3,11 +3,12 @@
 // processor runs AVX2 or AVX-512) and for the tests (the switch, ActivePath).
 //
 // The forms: SSE2, which every x86-64 processor has and the 32-bit Windows
-// build requires; SSE2 with AVX2 for UTF-8 into Shift_JIS, where the
+// build requires; SSE2 with AVX2 forms where a kernel has one and the
 // processor has AVX2 (checked when first asked); the same with AVX-512
-// (VBMI2, VBMI, BW and VL) in its place, in 64-bit builds where the
-// processor has it; or the portable form, for other processors and for
-// builds with NELKACONV_PORTABLE. All give the same
+// (VBMI2, VBMI, BW and VL) forms, in 64-bit builds where the processor has
+// it; or the portable form, for other processors and for builds with
+// NELKACONV_PORTABLE. A kernel without a form of the running path takes
+// the next one down. All give the same
 // bytes; the tests and fuzz targets switch between them to hold each to the
 // step-by-step reference, and nothing else writes the switch. The kernels'
 // entries read it; the converters never do.
