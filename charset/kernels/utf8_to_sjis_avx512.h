@@ -16,6 +16,7 @@
 
 #include "encodings/sjis_forms.h"
 #include "kernels/dispatch.h"
+#include "kernels/form_batch_avx512.h"
 #include "kernels/utf8_windows_avx512.h"
 #include "kernels/word_lanes_avx512.h"
 
@@ -25,7 +26,6 @@
 
 #include <array>
 #include <bit>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -62,8 +62,8 @@ struct Utf8ToSjisBlocks : private Utf8Windows {
         if ((kana | forms | ascii) == 0) {
             // Kanji alone (and the like): two bytes each, one after another.
             const auto n = static_cast<unsigned>(std::popcount(leads));
-            wait(packedCodePoints(leads, b0, b1, lowHere),
-                 _mm512_load_si512(WordLanes::Evens.data()), n, o, replaced);
+            waiting_.Wait(packedCodePoints(leads, b0, b1, lowHere),
+                          _mm512_load_si512(WordLanes::Evens.data()), n, o, replaced);
             o += 2 * n;
             return next;
         }
@@ -84,8 +84,8 @@ struct Utf8ToSjisBlocks : private Utf8Windows {
             const __m512i at =
                 _mm512_permutex2var_epi8(_mm512_maskz_compress_epi8(places, load(Lanes.data())),
                                          load(Interleave.data()), _mm512_setzero_si512());
-            wait(packedCodePoints(looked, b0, b1, lowHere), at,
-                 static_cast<unsigned>(std::popcount(looked)), o, replaced);
+            waiting_.Wait(packedCodePoints(looked, b0, b1, lowHere), at,
+                          static_cast<unsigned>(std::popcount(looked)), o, replaced);
         }
         const auto written = static_cast<unsigned>(std::popcount(kept));
         _mm512_mask_storeu_epi8(o, _bzhi_u64(~std::uint64_t{0}, written),
@@ -96,19 +96,7 @@ struct Utf8ToSjisBlocks : private Utf8Windows {
 
     // Writes the forms of the characters that wait, adding those replaced
     // to replaced: before anything else reads the output or the run ends.
-    void Flush(unsigned int &replaced) {
-        // In locals, which the output's stores cannot alias.
-        unsigned char *const first = first_;
-        const int waiting = waiting_;
-        unsigned int count = 0;
-        for (int k = 0; k < waiting; ++k) {
-            const SjisForm &form = FormOf[codePoints_[k]];
-            std::memcpy(first + places_[k], form.bytes.data(), 2);
-            count += form.replaced;
-        }
-        replaced += count;
-        waiting_ = 0;
-    }
+    void Flush(unsigned int &replaced) { waiting_.Flush(replaced); }
 
   private:
     using Table = std::array<unsigned char, 256>;
@@ -147,32 +135,16 @@ struct Utf8ToSjisBlocks : private Utf8Windows {
     }();
     static_assert(OthersAreTwoBytes);
 
-    // The characters that take their forms from the table of forms wait in
-    // two lists, their code points and their places in the output (from
-    // first_), to be written a batch at a time: a gather of sixteen costs
-    // more than sixteen loads and stores, and a load from a list just
-    // stored by a vector would wait for the store.
-    static constexpr int Batch = 1024;
-    static constexpr std::ptrdiff_t Farthest = 0xFFFF - 2 * Size;
-    alignas(64) std::uint16_t codePoints_[Batch + 32];
-    alignas(64) std::uint16_t places_[Batch + 32];
-    unsigned char *first_ = nullptr;
-    int waiting_ = 0;
-
-    // n code points (16-bit lanes, in order) whose forms go at the places
-    // (16-bit lanes) from o.
-    NELKACONV_AVX512_CODE void wait(__m512i cps, __m512i at, unsigned n, unsigned char *o,
-                                    unsigned int &replaced) {
-        if (waiting_ > Batch - 32 || (waiting_ != 0 && o - first_ > Farthest))
-            Flush(replaced);
-        if (waiting_ == 0)
-            first_ = o;
-        _mm512_storeu_si512(codePoints_ + waiting_, cps);
-        _mm512_storeu_si512(
-            places_ + waiting_,
-            _mm512_add_epi16(at, _mm512_set1_epi16(static_cast<short>(o - first_))));
-        waiting_ += static_cast<int>(n);
-    }
+    // The characters that take their forms from the table of forms wait,
+    // their bytes written a batch at a time.
+    struct PairForms {
+        static unsigned Put(std::uint16_t cp, unsigned char *o) {
+            const SjisForm &form = FormOf[cp];
+            std::memcpy(o, form.bytes.data(), 2);
+            return form.replaced;
+        }
+    };
+    FormBatch<PairForms, Size> waiting_;
 
     alignas(64) static constexpr std::array<unsigned char, 64> Lanes = [] {
         std::array<unsigned char, 64> lanes{};
