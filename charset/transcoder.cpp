@@ -11,6 +11,7 @@
 #include "converters.h"
 #include "encodings/unicode_decoders.h"
 #include "encodings/unicode_encoders.h"
+#include "kernels/jis_to_unicode_blocks.h"
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
 #include "kernels/utf16_ascii_blocks.h"

@@ -196,6 +196,24 @@ Bytes randomText(Rng &rng, NelkaEncoding from) {
     return damaged(rng, written(in, text));
 }
 
+// Long runs of one kind each, as the block code takes them whole: kana,
+// kanji, full-width forms, Greek and Cyrillic, half-width katakana, and
+// ASCII from a character to many words, damaged now and then.
+Bytes runsText(Rng &rng, NelkaEncoding from) {
+    std::u32string text;
+    for (unsigned runs = pick(rng, 1, 12); runs > 0; --runs) {
+        const unsigned kind = pick(rng, 0, 6);
+        const unsigned length = kind == 0 ? pick(rng, 1, 80) : pick(rng, 8, 200);
+        for (unsigned i = 0; i < length; ++i) {
+            static const char32_t ranges[][2] = {
+                {0x20, 0x7E},     {0x3041, 0x3093}, {0x30A1, 0x30F6}, {0x4E00, 0x9FA0},
+                {0xFF01, 0xFF5E}, {0x0391, 0x044F}, {0xFF61, 0xFF9F}};
+            text += pick(rng, ranges[kind][0], ranges[kind][1]);
+        }
+    }
+    return damaged(rng, written(from, text));
+}
+
 Bytes sampleText() {
     std::ifstream in(NELKA_SAMPLE_TEXT, std::ios::binary);
     return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -242,6 +260,33 @@ TEST_P(TranscoderDifferential, MatchesTheReferenceOnRandomTexts) {
                               [&] {
                                   return CharsetTranscoder::OutputReserve +
                                          static_cast<int>(next(4) == 0 ? next(200) : next(8));
+                              }),
+                          "");
+            }
+}
+
+// The long runs of one call, cut at random, and in random pieces into
+// random buffers.
+TEST_P(TranscoderDifferential, MatchesTheReferenceOnLongRuns) {
+    Rng rng(static_cast<unsigned>(From()) * 65537 + 5);
+    for (const NelkaEncoding to : Encodings)
+        for (const int options : {0, int(NelkaStopAtProblem), int(NelkaUnmappableQuestion),
+                                  NelkaJisX0212 | NelkaHankakuKana})
+            for (int trial = 0; trial < 6; ++trial) {
+                const Bytes text = runsText(rng, From());
+                const int n = static_cast<int>(text.size());
+                ASSERT_EQ(transcoding::CompareWhole(From(), to, options, text), "");
+                const int cut = static_cast<int>(pick(rng, 0, static_cast<unsigned>(n)));
+                ASSERT_EQ(transcoding::CompareCalls(From(), to, options, text, {cut, n - cut}), "");
+                const auto next = [&](unsigned bound) { return pick(rng, 0, bound - 1); };
+                ASSERT_EQ(transcoding::ComparePieces(
+                              From(), to, options, text,
+                              [&](std::size_t left) {
+                                  return std::min<std::size_t>(left, 1 + next(300));
+                              },
+                              [&] {
+                                  return CharsetTranscoder::OutputReserve +
+                                         static_cast<int>(next(2) == 0 ? next(40) : next(900));
                               }),
                           "");
             }
