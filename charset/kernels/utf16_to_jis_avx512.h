@@ -11,6 +11,7 @@
 #include "encodings/sjis_forms.h"
 #include "kernels/dispatch.h"
 #include "kernels/transcoder_blocks.h"
+#include "kernels/word_lanes_avx512.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,12 +27,11 @@ enum class JisForms : unsigned char { EucJpMs, Cp932 };
 
 #include <immintrin.h>
 
-#include <array>
 #include <bit>
 
 namespace nelkaconv::avx512 {
 
-struct Utf16ToJisBlocks {
+struct Utf16ToJisBlocks : private WordLanes {
     static constexpr int Units = 32;
 
     // The windows from p on, of `units`, in the given order: the input bytes
@@ -91,31 +91,6 @@ struct Utf16ToJisBlocks {
                                           _mm512_test_epi32_mask(formsHigh, replaced) << 16);
             return narrowed(formsLow, formsHigh);
         }
-    }
-
-    // Half h of the 16-bit lanes in 32-bit lanes, zero-extended.
-    alignas(64) static constexpr std::array<std::uint16_t, 64> Widen = [] {
-        std::array<std::uint16_t, 64> order{};
-        for (int h = 0; h < 2; ++h)
-            for (int k = 0; k < 16; ++k)
-                order[32 * h + 2 * k] = static_cast<std::uint16_t>(16 * h + k);
-        return order;
-    }();
-    NELKACONV_AVX512_CODE static __m512i widened(__m512i units, int h) {
-        return _mm512_maskz_permutexvar_epi16(0x55555555, _mm512_load_si512(Widen.data() + 32 * h),
-                                              units);
-    }
-
-    // The low 16 bits of each 32-bit lane of two registers, the first's
-    // then the second's.
-    alignas(64) static constexpr std::array<std::uint16_t, 32> Narrow = [] {
-        std::array<std::uint16_t, 32> order{};
-        for (int k = 0; k < 32; ++k)
-            order[k] = static_cast<std::uint16_t>(2 * k);
-        return order;
-    }();
-    NELKACONV_AVX512_CODE static __m512i narrowed(__m512i first, __m512i second) {
-        return _mm512_permutex2var_epi16(first, _mm512_load_si512(Narrow.data()), second);
     }
 };
 

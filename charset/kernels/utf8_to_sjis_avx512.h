@@ -16,6 +16,9 @@
 
 #include "encodings/sjis_forms.h"
 #include "kernels/dispatch.h"
+#include "kernels/form_batch_avx512.h"
+#include "kernels/utf8_windows_avx512.h"
+#include "kernels/word_lanes_avx512.h"
 
 #if defined(NELKACONV_AVX512)
 
@@ -23,18 +26,14 @@
 
 #include <array>
 #include <bit>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 namespace nelkaconv::avx512 {
 
-struct Utf8ToSjisBlocks {
-    // A window is the characters that start in its 64 bytes but one that
-    // starts in the last and would put its second byte past them; the last
-    // taken may end one byte after the window, and the loads reach two.
-    static constexpr int Starts = 64;
-    static constexpr int Size = Starts + 2;
+struct Utf8ToSjisBlocks : private Utf8Windows {
+    using Utf8Windows::Size;
+    using Utf8Windows::Starts;
     // Writes no byte past its output, and no more bytes than it takes.
     static constexpr int Reach = Starts + 2;
 
@@ -47,36 +46,24 @@ struct Utf8ToSjisBlocks {
                                    unsigned int &replaced) {
         const unsigned char *block = src + i;
         const __m512i b0 = load(block), b1 = load(block + 1), b2 = load(block + 2);
-        const __mmask64 lead3 = bitsWhere(b0, 0xF0, 0xE0);
-        const __mmask64 continuations = bitsWhere(b0, 0xC0, 0x80);
-        const __mmask64 ascii = ~_mm512_movepi8_mask(b0);
-        if ((ascii | lead3 | continuations) != ~__mmask64{0})
+        // A sequence of code points U+F8C0-F8FF, where a few have one-byte
+        // forms, goes to the steps.
+        Sequences s;
+        if (!wellFormed(b0, b1, b2, equal(b0, 0xEF) & equal(b1, 0xA3), s))
             return i;
-        const __mmask64 cut = lead3 >> 63; // a sequence in the last byte
-        const __mmask64 leads = lead3 & ~(cut << 63);
-        const __mmask64 last = leads >> 62; // a sequence in the last two bytes
-        // E0 before 80-9F is an overlong form, ED before A0-BF a surrogate:
-        // bit 5 of the byte after tells them apart. A sequence of code
-        // points U+F8C0-F8FF, where a few have one-byte forms, goes to the
-        // steps.
-        const __mmask64 bit5After = _mm512_test_epi8_mask(b1, every(0x20));
-        const __mmask64 refused = (equal(b0, 0xE0) & ~bit5After) | (equal(b0, 0xED) & bit5After) |
-                                  (equal(b0, 0xEF) & equal(b1, 0xA3));
-        if (continuations != (leads << 1 | leads << 2) || (refused & leads) != 0 ||
-            (last & ~(bitsWhere(b2, 0xC0, 0x80) >> 62)) != 0)
-            return i;
+        const __mmask64 ascii = s.ascii, leads = s.leads, cut = s.cut;
 
         // The low byte of the code point of a sequence starting at each
         // lane, and of one starting a lane before.
         const __m512i lowHere = lowByte(b1, b2), lowBefore = lowByte(b0, b1);
         const __mmask64 kana = leads & equal(b0, 0xE3) & _mm512_cmplt_epu8_mask(b1, every(0x84));
         const __mmask64 forms = leads & equal(b0, 0xEF) & _mm512_cmpge_epu8_mask(b1, every(0xBC));
-        const int next = i + Starts - static_cast<int>(cut) + static_cast<int>(last & 1);
+        const int next = i + s.Taken();
         if ((kana | forms | ascii) == 0) {
             // Kanji alone (and the like): two bytes each, one after another.
             const auto n = static_cast<unsigned>(std::popcount(leads));
-            wait(packedCodePoints(leads, b0, b1, lowHere), _mm512_load_si512(Evens.data()), n, o,
-                 replaced);
+            waiting_.Wait(packedCodePoints(leads, b0, b1, lowHere),
+                          _mm512_load_si512(WordLanes::Evens.data()), n, o, replaced);
             o += 2 * n;
             return next;
         }
@@ -97,8 +84,8 @@ struct Utf8ToSjisBlocks {
             const __m512i at =
                 _mm512_permutex2var_epi8(_mm512_maskz_compress_epi8(places, load(Lanes.data())),
                                          load(Interleave.data()), _mm512_setzero_si512());
-            wait(packedCodePoints(looked, b0, b1, lowHere), at,
-                 static_cast<unsigned>(std::popcount(looked)), o, replaced);
+            waiting_.Wait(packedCodePoints(looked, b0, b1, lowHere), at,
+                          static_cast<unsigned>(std::popcount(looked)), o, replaced);
         }
         const auto written = static_cast<unsigned>(std::popcount(kept));
         _mm512_mask_storeu_epi8(o, _bzhi_u64(~std::uint64_t{0}, written),
@@ -109,34 +96,9 @@ struct Utf8ToSjisBlocks {
 
     // Writes the forms of the characters that wait, adding those replaced
     // to replaced: before anything else reads the output or the run ends.
-    void Flush(unsigned int &replaced) {
-        // In locals, which the output's stores cannot alias.
-        unsigned char *const first = first_;
-        const int waiting = waiting_;
-        unsigned int count = 0;
-        for (int k = 0; k < waiting; ++k) {
-            const SjisForm &form = FormOf[codePoints_[k]];
-            std::memcpy(first + places_[k], form.bytes.data(), 2);
-            count += form.replaced;
-        }
-        replaced += count;
-        waiting_ = 0;
-    }
+    void Flush(unsigned int &replaced) { waiting_.Flush(replaced); }
 
   private:
-    // The two packed byte lists of code points to 16-bit lanes: low bytes
-    // from the first operand, high bytes from the second. A window's
-    // sequences, a lane in three, fit the 32 lanes.
-    static_assert((Starts + 2) / 3 <= 32);
-    alignas(64) static constexpr std::array<unsigned char, 64> Interleave = [] {
-        std::array<unsigned char, 64> order{};
-        for (int k = 0; k < 32; ++k) {
-            order[2 * k] = static_cast<unsigned char>(k);
-            order[2 * k + 1] = static_cast<unsigned char>(64 + k);
-        }
-        return order;
-    }();
-
     using Table = std::array<unsigned char, 256>;
     struct FormTables {
         alignas(64) Table kanaLeads, kanaSeconds, formLeads, formSeconds;
@@ -173,58 +135,16 @@ struct Utf8ToSjisBlocks {
     }();
     static_assert(OthersAreTwoBytes);
 
-    NELKACONV_AVX512_CODE static __m512i load(const unsigned char *p) {
-        return _mm512_loadu_si512(p);
-    }
-    NELKACONV_AVX512_CODE static __m512i every(int b) {
-        return _mm512_set1_epi8(static_cast<char>(b));
-    }
-    NELKACONV_AVX512_CODE static __mmask64 equal(__m512i v, int b) {
-        return _mm512_cmpeq_epi8_mask(v, every(b));
-    }
-    // Bit k where byte k, of the bits in mask, is equal.
-    NELKACONV_AVX512_CODE static __mmask64 bitsWhere(__m512i v, int mask, int b) {
-        return _mm512_cmpeq_epi8_mask(_mm512_and_si512(v, every(mask)), every(b));
-    }
-    // The last two bits of each byte of second above the last six of third
-    // (a word shift: the bits it moves across bytes are masked off).
-    NELKACONV_AVX512_CODE static __m512i lowByte(__m512i second, __m512i third) {
-        return _mm512_ternarylogic_epi32(_mm512_slli_epi16(second, 6), third, every(0xC0), 0xE4);
-    }
-    // The code points of the sequences that start on the lanes of which,
-    // in order, in 16-bit lanes.
-    NELKACONV_AVX512_CODE static __m512i packedCodePoints(__mmask64 which, __m512i b0, __m512i b1,
-                                                          __m512i lowHere) {
-        return _mm512_permutex2var_epi8(_mm512_maskz_compress_epi8(which, lowHere),
-                                        load(Interleave.data()),
-                                        _mm512_maskz_compress_epi8(which, highByte(b0, b1)));
-    }
-    // The characters that take their forms from the table of forms wait in
-    // two lists, their code points and their places in the output (from
-    // first_), to be written a batch at a time: a gather of sixteen costs
-    // more than sixteen loads and stores, and a load from a list just
-    // stored by a vector would wait for the store.
-    static constexpr int Batch = 1024;
-    static constexpr std::ptrdiff_t Farthest = 0xFFFF - 2 * Size;
-    alignas(64) std::uint16_t codePoints_[Batch + 32];
-    alignas(64) std::uint16_t places_[Batch + 32];
-    unsigned char *first_ = nullptr;
-    int waiting_ = 0;
-
-    // n code points (16-bit lanes, in order) whose forms go at the places
-    // (16-bit lanes) from o.
-    NELKACONV_AVX512_CODE void wait(__m512i cps, __m512i at, unsigned n, unsigned char *o,
-                                    unsigned int &replaced) {
-        if (waiting_ > Batch - 32 || (waiting_ != 0 && o - first_ > Farthest))
-            Flush(replaced);
-        if (waiting_ == 0)
-            first_ = o;
-        _mm512_storeu_si512(codePoints_ + waiting_, cps);
-        _mm512_storeu_si512(
-            places_ + waiting_,
-            _mm512_add_epi16(at, _mm512_set1_epi16(static_cast<short>(o - first_))));
-        waiting_ += static_cast<int>(n);
-    }
+    // The characters that take their forms from the table of forms wait,
+    // their bytes written a batch at a time.
+    struct PairForms {
+        static unsigned Put(std::uint16_t cp, unsigned char *o) {
+            const SjisForm &form = FormOf[cp];
+            std::memcpy(o, form.bytes.data(), 2);
+            return form.replaced;
+        }
+    };
+    FormBatch<PairForms, Size> waiting_;
 
     alignas(64) static constexpr std::array<unsigned char, 64> Lanes = [] {
         std::array<unsigned char, 64> lanes{};
@@ -232,19 +152,6 @@ struct Utf8ToSjisBlocks {
             lanes[k] = static_cast<unsigned char>(k);
         return lanes;
     }();
-    alignas(64) static constexpr std::array<std::uint16_t, 32> Evens = [] {
-        std::array<std::uint16_t, 32> evens{};
-        for (int k = 0; k < 32; ++k)
-            evens[k] = static_cast<std::uint16_t>(2 * k);
-        return evens;
-    }();
-
-    // The high byte of the code point of a sequence starting at each lane:
-    // the lead byte's last four bits above the second byte's middle four.
-    NELKACONV_AVX512_CODE static __m512i highByte(__m512i first, __m512i second) {
-        return _mm512_ternarylogic_epi32(_mm512_slli_epi16(first, 4), _mm512_srli_epi16(second, 2),
-                                         every(0xF0), 0xE4);
-    }
     // Each byte's entry of a 256-entry table: the index's bit 7 picks the
     // half, and each half is one two-register permute.
     NELKACONV_AVX512_CODE static __m512i lookup(const Table &table, __m512i index) {

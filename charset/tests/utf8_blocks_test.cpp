@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -212,6 +213,76 @@ TEST(Utf8Blocks, Avx512TakesWhatTheReferenceWrites) {
         GTEST_SKIP() << "this processor has no AVX-512 with VBMI2";
     using Blocks = nelkaconv::avx512::Utf8ToSjisBlocks;
     takesWhatTheReferenceWrites<Blocks>({Blocks::Starts, true, true, 0});
+}
+
+// Text that every window takes: ASCII, kana, full-width letters and
+// half-width katakana, which the window's tables encode, and, one character
+// in kanjiEvery, a kanji, whose form waits in the batch.
+std::vector<unsigned char> windowedUtf8(std::mt19937 &rng, std::size_t size, unsigned kanjiEvery) {
+    const auto pick = [&](unsigned lo, unsigned hi) {
+        return lo + static_cast<unsigned>(rng() % (hi - lo + 1));
+    };
+    std::vector<unsigned char> text;
+    while (text.size() < size) {
+        const unsigned kind = pick(0, 99);
+        if (kind < 10) {
+            text.push_back(static_cast<unsigned char>(pick(0x20, 0x7E)));
+            continue;
+        }
+        const unsigned cp = pick(1, kanjiEvery) == 1 ? pick(0x4E00, 0x9FFF)
+                            : kind < 45              ? pick(0x3041, 0x3093)
+                            : kind < 80              ? pick(0x30A1, 0x30F6)
+                            : kind < 90              ? pick(0xFF21, 0xFF3A)
+                                                     : pick(0xFF61, 0xFF9F);
+        text.push_back(static_cast<unsigned char>(0xE0 | cp >> 12));
+        text.push_back(static_cast<unsigned char>(0x80 | (cp >> 6 & 0x3F)));
+        text.push_back(static_cast<unsigned char>(0x80 | (cp & 0x3F)));
+    }
+    return text;
+}
+
+// One object takes window after window, as a run does, and flushes once at
+// the end: the batch fills and flushes while the windows go on (kanji-dense
+// text), or flushes before its places outrun their 16 bits (sparse kanji over
+// more than 64 KiB of output).
+TEST(Utf8Blocks, Avx512BatchOfKanjiWritesWhatTheReferenceWrites) {
+    if (!nelkaconv::ProcessorHasAvx512())
+        GTEST_SKIP() << "this processor has no AVX-512 with VBMI2";
+    using Blocks = nelkaconv::avx512::Utf8ToSjisBlocks;
+    struct Case {
+        const char *name;
+        std::size_t size;
+        unsigned kanjiEvery;
+    };
+    static const Case cases[] = {{"kanji-dense", 120000, 1}, {"sparse kanji", 300000, 400}};
+    std::mt19937 rng(5);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<unsigned char> text = windowedUtf8(rng, c.size, c.kanjiEvery);
+        std::vector<unsigned char> out(text.size() + 64);
+        unsigned char *o = out.data();
+        unsigned int replaced = 0;
+        auto blocks = std::make_unique<Blocks>();
+        int i = 0;
+        while (i + Blocks::Size <= static_cast<int>(text.size())) {
+            const int next = blocks->Take(text.data(), i, o, replaced);
+            ASSERT_NE(next, i) << "a window refused at " << i;
+            i = next;
+        }
+        blocks->Flush(replaced);
+        nelkaconv::StreamState state{};
+        unsigned int expectedReplaced = 0;
+        std::vector<unsigned char> expected(out.size());
+        const nelkaconv::Converted done =
+            nelkaconv::reference::Utf82Sjis(state, expectedReplaced, text.data(), i,
+                                            expected.data(), static_cast<int>(expected.size()));
+        ASSERT_EQ(done.consumed, i);
+        ASSERT_EQ(o - out.data(), done.written);
+        ASSERT_GT(done.written, 0xFFFF);
+        for (int k = 0; k < done.written; ++k)
+            ASSERT_EQ(out[k], expected[k]) << "at output byte " << k;
+        ASSERT_EQ(replaced, expectedReplaced);
+    }
 }
 #endif
 
