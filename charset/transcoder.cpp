@@ -11,6 +11,7 @@
 #include "converters.h"
 #include "encodings/unicode_decoders.h"
 #include "encodings/unicode_encoders.h"
+#include "kernels/iso2022jp_to_unicode_blocks.h"
 #include "kernels/jis_to_unicode_blocks.h"
 #include "kernels/plain_blocks.h"
 #include "kernels/transcoder_blocks.h"
@@ -33,6 +34,19 @@ namespace nelkaconv {
 namespace {
 
 static_assert(CharsetTranscoder::OutputReserve == OutputReserve);
+
+// Each Japanese charset to and from UTF-8 and UTF-16, and those two between
+// themselves, have block code (code page 932 and UTF-8 through
+// TakeCleanPiece): a pair whose header is not included would go unit by unit
+// without a word.
+template <class Decoder, class Encoder> constexpr bool Blocks = PairBlocks<Decoder, Encoder>::Has;
+static_assert(Blocks<ShiftJisDecoder, Utf16Encoder> && Blocks<Utf16Decoder, ShiftJisEncoder> &&
+              Blocks<EucJpDecoder, Utf8Encoder> && Blocks<EucJpDecoder, Utf16Encoder> &&
+              Blocks<Utf8Decoder, EucJpEncoder> && Blocks<Utf16Decoder, EucJpEncoder> &&
+              Blocks<Iso2022JpDecoder, Utf8Encoder> && Blocks<Iso2022JpDecoder, Utf16Encoder> &&
+              Blocks<Utf8Decoder, Iso2022JpEncoder> && Blocks<Utf16Decoder, Iso2022JpEncoder> &&
+              Blocks<Utf8Decoder, Utf16Encoder> && Blocks<Utf16Decoder, Utf8Encoder> &&
+              Blocks<Utf8Decoder, Utf8Encoder> && Blocks<Utf16Decoder, Utf16Encoder>);
 static_assert(MostPerPut < OutputReserve && MostAtEnd < OutputReserve,
               "a unit, or the end of a text, must fit in the reserve with the zero");
 static_assert(sizeof(NelkaProblems) == 24 && sizeof(CharsetTranscoder) == 56);
