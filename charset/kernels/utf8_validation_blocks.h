@@ -40,6 +40,15 @@ struct Utf8ValidationBlocks {
     static int WellFormed(const unsigned char *p, int n) {
         int i = 0;
         while (i < n) {
+            // Four words at once while ASCII lasts: one test a word ran at
+            // half the speed of a copy.
+            if (n - i >= 4 * WordSize &&
+                ((LoadWord(p + i) | LoadWord(p + i + WordSize) | LoadWord(p + i + 2 * WordSize) |
+                  LoadWord(p + i + 3 * WordSize)) &
+                 EveryByte(0x80)) == 0) {
+                i += 4 * WordSize;
+                continue;
+            }
             if (n - i >= WordSize && (LoadWord(p + i) & EveryByte(0x80)) == 0) {
                 i += WordSize;
                 continue;
