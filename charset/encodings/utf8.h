@@ -11,6 +11,10 @@
 #ifndef NELKACONV_ENCODINGS_UTF8_H
 #define NELKACONV_ENCODINGS_UTF8_H
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace nelkaconv {
 
 // The bytes a sequence that starts with lead has, or 0 for a byte that
@@ -76,6 +80,18 @@ constexpr int PutUtf8(char32_t cp, unsigned char *o) {
     o[0] = static_cast<unsigned char>(0xE0 | cp >> 12);
     o[1] = static_cast<unsigned char>(0x80 | (cp >> 6 & 0x3F));
     o[2] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+    return 3;
+}
+
+// PutUtf8 for block code: a three-byte form in one store of four, the
+// fourth a byte of scratch that the next character overwrites, so the
+// output needs a byte of room past the form.
+inline int PutUtf8WithScratch(char32_t cp, unsigned char *o) {
+    if (std::endian::native != std::endian::little || cp < 0x800)
+        return PutUtf8(cp, o);
+    const std::uint32_t form =
+        (0xE0 | cp >> 12) | (0x80 | (cp >> 6 & 0x3F)) << 8 | (0x80 | (cp & 0x3F)) << 16;
+    std::memcpy(o, &form, sizeof form);
     return 3;
 }
 

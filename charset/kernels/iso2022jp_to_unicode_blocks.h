@@ -59,16 +59,7 @@ struct Utf8Out {
     static int AsciiBlocks(const unsigned char *p, int n, unsigned char *o) {
         return CopyAsciiWithoutShifts(p, n, o);
     }
-    // Three bytes in one store of four, the fourth scratch that the next
-    // character overwrites.
-    static int Put(std::uint32_t cp, unsigned char *o) {
-        if (std::endian::native != std::endian::little || cp < 0x800)
-            return PutUtf8(cp, o);
-        const std::uint32_t form =
-            (0xE0 | cp >> 12) | (0x80 | (cp >> 6 & 0x3F)) << 8 | (0x80 | (cp & 0x3F)) << 16;
-        std::memcpy(o, &form, sizeof form);
-        return 3;
-    }
+    static int Put(std::uint32_t cp, unsigned char *o) { return PutUtf8WithScratch(cp, o); }
 };
 
 template <bool Big> struct Utf16Out {

@@ -102,17 +102,9 @@ struct Utf8Writer {
     static constexpr int Most = 3;
 
     static int Put(std::uint32_t cp, unsigned char *o) { return PutUtf8(cp, o); }
-    // Three bytes in one store of four, the fourth scratch that the next
-    // character overwrites. (A form chosen by masks instead of branches
-    // makes where the next one goes wait for this one's table load.)
-    static int PutFast(std::uint32_t cp, unsigned char *o) {
-        if (std::endian::native != std::endian::little || cp < 0x800)
-            return PutUtf8(cp, o);
-        const std::uint32_t form =
-            (0xE0 | cp >> 12) | (0x80 | (cp >> 6 & 0x3F)) << 8 | (0x80 | (cp & 0x3F)) << 16;
-        std::memcpy(o, &form, sizeof form);
-        return 3;
-    }
+    // (A form chosen by masks instead of branches makes where the next one
+    // goes wait for this one's table load.)
+    static int PutFast(std::uint32_t cp, unsigned char *o) { return PutUtf8WithScratch(cp, o); }
     static int PutWord(const unsigned char *p, unsigned char *o) {
         std::memcpy(o, p, WordSize);
         return WordSize;
